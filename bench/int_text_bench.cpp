@@ -1,0 +1,111 @@
+#include "tail_sum.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t TextCount = 4096;
+
+// Mixed lengths (1 to 10 digits) and signs, the same texts for both parsers.
+std::vector<std::string> DecimalTexts() {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> digits(1, 9);
+    std::vector<std::string> texts;
+    texts.reserve(TextCount);
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        std::int64_t magnitude = 1;
+        for (int d = digits(random); d > 0; --d) {
+            magnitude *= 10;
+        }
+        const auto value = static_cast<std::int32_t>(random() % magnitude);
+        texts.push_back(std::to_string(i % 2 == 0 ? value : -value));
+    }
+    return texts;
+}
+
+std::vector<std::string> HexTexts() {
+    std::mt19937 random(54321);
+    std::vector<std::string> texts;
+    texts.reserve(TextCount);
+    std::array<char, 16> buffer{};
+    for (std::size_t i = 0; i < TextCount; ++i) {
+        const auto end =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), random() >> (i % 28), 16);
+        std::string text(1, '$');
+        text.append(buffer.data(), end.ptr);
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+void BM_StrToInt_Decimal(benchmark::State& state) {
+    const auto texts = DecimalTexts();
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            benchmark::DoNotOptimize(tailsum::StrToInt(text));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
+void BM_FromChars_Decimal(benchmark::State& state) {
+    const auto texts = DecimalTexts();
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            std::int32_t value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
+void BM_StrToInt_Hex(benchmark::State& state) {
+    const auto texts = HexTexts();
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            benchmark::DoNotOptimize(tailsum::StrToInt(text));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
+void BM_FromChars_Hex(benchmark::State& state) {
+    const auto texts = HexTexts();
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            std::int32_t value = 0;
+            std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+
+void BM_ComputeCommand(benchmark::State& state) {
+    const std::array<std::string, tailsum::ElementCount> cells{
+        "", "5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"};
+    for (auto _ : state) {
+        const auto elements = tailsum::ReadElements(cells);
+        benchmark::DoNotOptimize(
+            tailsum::FormatResultLine(tailsum::ReplaceMinByTailSum(elements, "2")));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FromChars_Decimal);
+BENCHMARK(BM_StrToInt_Decimal);
+BENCHMARK(BM_FromChars_Hex);
+BENCHMARK(BM_StrToInt_Hex);
+BENCHMARK(BM_ComputeCommand);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,25 @@
+# Sourced by the other scripts: installs the Debian packages a step needs, only when missing.
+
+TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-urw-base35 fonts-liberation2)
+TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-apps imagemagick xauth)
+
+tailsum_install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+tailsum_cmake_flags() {
+    if [ "${CI:-}" = "true" ]; then
+        echo "-DTAILSUM_WERROR=ON"
+    fi
+}
