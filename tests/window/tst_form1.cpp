@@ -1,0 +1,508 @@
+#include "Unit1.h"
+#include "application.h"
+#include "colors.h"
+
+#include <QAccessible>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct ErrorBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttonCount = 0;
+    bool okButton = false;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+// Runs the action and closes the modal box it opens, if any, recording what the box showed.
+std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action) {
+    std::optional<ErrorBox> seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        seen = ErrorBox{box->windowTitle(),
+                        box->text(),
+                        box->icon(),
+                        box->buttons().size(),
+                        box->button(QMessageBox::Ok) != nullptr,
+                        box->textFormat()};
+        QTest::keyClick(box, Qt::Key_Enter);
+    });
+    action();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+// Key events carrying each character, as a keyboard layout produces them; QTest::keyClicks
+// knows ASCII only.
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QString Line(const QString& numbers) {
+    return QStringLiteral(" ") + numbers + QStringLiteral(" \r");
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+    // The window as the user types: keystrokes into the editor of each cell in turn.
+    void TypeCells(const QStringList& texts) {
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            form->StringGrid1->SetCol(static_cast<int>(i) + 1);
+            TypeText(form->StringGrid1->InplaceEditor(), texts[i]);
+        }
+    }
+    void Compute() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+
+private Q_SLOTS:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void geometry_data();
+    void geometry();
+    void fonts_data();
+    void fonts();
+    void colours();
+    void gridSettings();
+    void creationAndTabOrder();
+    void startsInFirstEditableCell();
+    void enterMovesRight_data();
+    void enterMovesRight();
+    void tabWraps_data();
+    void tabWraps();
+    void ctrlTabLeavesGrid();
+    void fixedCellIsNeverCurrent();
+    void mouseSelectsBlock();
+    void unconfirmedNumberCounts();
+    void compute_data();
+    void compute();
+    void computeTwiceGivesSameLine();
+    void resultShownOnTwoLines();
+    void onceMoreBlanksOnly();
+    void errorBox_data();
+    void errorBox();
+    void enterInEditPressesNothing();
+    void accessibility();
+    void applicationTitle_data();
+    void applicationTitle();
+};
+
+void TestForm1::geometry_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Label2") << "Label2" << QRect(248, 192, 5, 28) << QString();
+    QTest::newRow("Label1") << "Label1" << QRect(248, 280, 340, 20)
+                            << QStringLiteral("Введите колличество последних чисел");
+    QTest::newRow("StringGrid1") << "StringGrid1" << QRect(40, 112, 785, 25) << QString();
+    QTest::newRow("Button1") << "Button1" << QRect(320, 376, 177, 33)
+                             << QStringLiteral("Вычислить");
+    QTest::newRow("Edit1") << "Edit1" << QRect(248, 320, 329, 21) << QString();
+    QTest::newRow("Button2") << "Button2" << QRect(640, 432, 177, 33) << QStringLiteral("Еще раз");
+}
+
+void TestForm1::geometry() {
+    QFETCH(QString, control);
+    QFETCH(QRect, bounds);
+    QFETCH(QString, caption);
+    const std::map<QString, QWidget*> controls{
+        {"Label2", form->Label2},   {"Label1", form->Label1}, {"StringGrid1", form->StringGrid1},
+        {"Button1", form->Button1}, {"Edit1", form->Edit1},   {"Button2", form->Button2}};
+    QWidget* widget = controls.at(control);
+    QCOMPARE(widget->geometry(), bounds);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(static_cast<TLabel*>(label)->Caption(), caption);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), caption);
+    }
+    QCOMPARE(form->Caption(),
+             QStringLiteral("На место минимального массива записать сумму последних N элементов."));
+    QCOMPARE(form->Bounds(), QRect(192, 114, 897, 540));
+    QCOMPARE(form->frameGeometry(), QRect(192, 114, 897, 540));
+}
+
+void TestForm1::fonts_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("substitute");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("form") << "form"
+                          << "MS Sans Serif"
+                          << "Liberation Sans" << 11 << false << false;
+    QTest::newRow("Label2") << "Label2"
+                            << "Monotype Corsiva"
+                            << "Z003" << 24 << false << true;
+    QTest::newRow("Label1") << "Label1"
+                            << "MS Sans Serif"
+                            << "Liberation Sans" << 16 << true << false;
+    QTest::newRow("grid inherits") << "StringGrid1"
+                                   << "MS Sans Serif"
+                                   << "Liberation Sans" << 11 << false << false;
+    QTest::newRow("edit inherits") << "Edit1"
+                                   << "MS Sans Serif"
+                                   << "Liberation Sans" << 11 << false << false;
+    QTest::newRow("button inherits") << "Button1"
+                                     << "MS Sans Serif"
+                                     << "Liberation Sans" << 11 << false << false;
+}
+
+void TestForm1::fonts() {
+    QFETCH(QString, control);
+    QFETCH(QString, family);
+    QFETCH(QString, substitute);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    const std::map<QString, QWidget*> controls{
+        {"form", form.get()},     {"Label2", form->Label2},
+        {"Label1", form->Label1}, {"StringGrid1", form->StringGrid1},
+        {"Edit1", form->Edit1},   {"Button1", form->Button1}};
+    const QFont font = controls.at(control)->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    // Qt names the foundry after the family, as in "Z003 [urw]".
+    QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0), substitute);
+}
+
+void TestForm1::colours() {
+    QCOMPARE(form->Color(),
+             QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    QVERIFY(!form->Label1->autoFillBackground());
+    QVERIFY(!form->Label2->autoFillBackground());
+    QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(form->Label2->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(form->palette().color(QPalette::WindowText), clWindowText());
+
+    // The fixed cell is painted in the button face colour.
+    const QImage image = form->StringGrid1->grab().toImage();
+    QCOMPARE(image.pixelColor(30, 12), clBtnFace());
+}
+
+void TestForm1::gridSettings() {
+    const TStringGrid* grid = form->StringGrid1;
+    QCOMPARE(grid->ColCount(), 12);
+    QCOMPARE(grid->RowCount(), 1);
+    QCOMPARE(grid->FixedCols(), 1);
+    QCOMPARE(grid->FixedRows(), 0);
+    QCOMPARE(grid->Options(),
+             TGridOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
+                           goEditing, goTabs, goAlwaysShowEditor}));
+    for (int col = 0; col < grid->ColCount(); ++col) {
+        QCOMPARE(grid->columnWidth(col), 64 + 1);
+        QCOMPARE(grid->Cells(col, 0), QString());
+    }
+    QCOMPARE(grid->rowHeight(0), 24 + 1);
+    QCOMPARE(grid->columnViewportPosition(11) + grid->columnWidth(11), 780);
+    QVERIFY(grid->horizontalHeader()->isHidden());
+    QVERIFY(grid->verticalHeader()->isHidden());
+    QVERIFY(grid->showGrid());
+}
+
+void TestForm1::creationAndTabOrder() {
+    const QList<QWidget*> created = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> expected{form->Label2,  form->Label1, form->StringGrid1,
+                                   form->Button1, form->Edit1,  form->Button2};
+    QCOMPARE(created, expected);
+
+    QList<QWidget*> tabs;
+    QWidget* widget = form->StringGrid1;
+    do {
+        if (expected.contains(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
+            tabs.push_back(widget);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != form->StringGrid1);
+    QCOMPARE(tabs, (QList<QWidget*>{form->StringGrid1, form->Button1, form->Edit1, form->Button2}));
+}
+
+void TestForm1::startsInFirstEditableCell() {
+    const TStringGrid* grid = form->StringGrid1;
+    QCOMPARE(grid->Col(), 1);
+    QCOMPARE(grid->Row(), 0);
+    QVERIFY(grid->InplaceEditor() != nullptr);
+    QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
+    QVERIFY(form->Edit1->text().isEmpty());
+    QVERIFY(form->Label2->Caption().isEmpty());
+}
+
+void TestForm1::enterMovesRight_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    for (int col = 1; col <= 10; ++col) {
+        QTest::addRow("col %d", col) << col << col + 1;
+    }
+    QTest::newRow("last col stays") << 11 << 11;
+}
+
+void TestForm1::enterMovesRight() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    form->StringGrid1->SetCol(from);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(form->StringGrid1->Col(), to);
+    QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
+}
+
+void TestForm1::tabWraps_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<int>("to");
+    QTest::newRow("tab") << 4 << false << 5;
+    QTest::newRow("tab from last wraps") << 11 << false << 1;
+    QTest::newRow("shift+tab") << 4 << true << 3;
+    QTest::newRow("shift+tab from first wraps") << 1 << true << 11;
+}
+
+void TestForm1::tabWraps() {
+    QFETCH(int, from);
+    QFETCH(bool, backwards);
+    QFETCH(int, to);
+    form->StringGrid1->SetCol(from);
+    if (backwards) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(form->StringGrid1->Col(), to);
+    QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
+}
+
+void TestForm1::ctrlTabLeavesGrid() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+}
+
+void TestForm1::fixedCellIsNeverCurrent() {
+    TStringGrid* grid = form->StringGrid1;
+    const QRect fixed = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fixed.center());
+    QCOMPARE(grid->Col(), 1);
+    grid->SetCol(0);
+    QCOMPARE(grid->Col(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(grid->Col(), 1);
+}
+
+void TestForm1::mouseSelectsBlock() {
+    TStringGrid* grid = form->StringGrid1;
+    const QPoint from = grid->visualRect(grid->model()->index(0, 3)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(0, 6)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges.front().leftColumn(), 3);
+    QCOMPARE(ranges.front().rightColumn(), 6);
+}
+
+void TestForm1::unconfirmedNumberCounts() {
+    form->StringGrid1->SetCol(11);
+    QTest::keyClicks(form->StringGrid1->InplaceEditor(), QStringLiteral("42"));
+    QCOMPARE(form->StringGrid1->Cells(11, 0), QStringLiteral("42"));
+    form->Edit1->setText(QStringLiteral("1"));
+    Compute();
+    QCOMPARE(form->Label2->Caption(), Line("42 0 0 0 0 0 0 0 0 0 0 42"));
+}
+
+void TestForm1::compute_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("fixed cell is the minimum")
+        << QStringList{"5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"} << "2"
+        << Line("21 5 8 2 7 3 9 4 6 1 10 11");
+    QTest::newRow("count twelve") << QStringList{"1", "2", "3", "4",  "5", "6",
+                                                 "7", "8", "9", "10", "11"}
+                                  << "12" << Line("66 1 2 3 4 5 6 7 8 9 10 11");
+    QTest::newRow("negative minimum in a cell")
+        << QStringList{"1", "-9", "3"} << "$1" << Line("0 1 0 3 0 0 0 0 0 0 0 0");
+}
+
+void TestForm1::compute() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, count);
+    QFETCH(QString, line);
+    TypeCells(cells);
+    QTest::keyClicks(form->Edit1, count);
+    Compute();
+    QCOMPARE(form->Label2->Caption(), line);
+    // The grid is never written back.
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        QCOMPARE(form->StringGrid1->Cells(static_cast<int>(i) + 1, 0), cells[i]);
+    }
+}
+
+void TestForm1::computeTwiceGivesSameLine() {
+    TypeCells({"4", "-1", "7"});
+    form->Edit1->setText(QStringLiteral("3"));
+    Compute();
+    const QString first = form->Label2->Caption();
+    Compute();
+    QCOMPARE(form->Label2->Caption(), first);
+}
+
+void TestForm1::resultShownOnTwoLines() {
+    form->Edit1->setText(QStringLiteral("1"));
+    Compute();
+    const QFontMetrics metrics(form->Label2->font());
+    QVERIFY(!form->Label2->text().contains(u'\r'));
+    QVERIFY(form->Label2->height() > metrics.height() * 3 / 2);
+    QVERIFY(form->Label2->width() >= metrics.horizontalAdvance(form->Label2->text().trimmed()));
+}
+
+void TestForm1::onceMoreBlanksOnly() {
+    TypeCells({"3", "2"});
+    form->Edit1->setText(QStringLiteral("12"));
+    Compute();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(form->Label2->Caption(), QStringLiteral(" "));
+    QCOMPARE(form->StringGrid1->Cells(1, 0), QStringLiteral("3"));
+    QCOMPARE(form->StringGrid1->Cells(2, 0), QStringLiteral("2"));
+    QCOMPARE(form->Edit1->text(), QStringLiteral("12"));
+    Compute();
+    QCOMPARE(form->Label2->Caption(), Line("5 3 2 0 0 0 0 0 0 0 0 0"));
+}
+
+void TestForm1::errorBox_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty count at start") << QStringList{} << ""
+                                          << "'' is not a valid integer value.";
+    QTest::newRow("markup stays plain text") << QStringList{} << "<b>7</b>"
+                                             << "'<b>7</b>' is not a valid integer value.";
+    QTest::newRow("trailing blank in cell") << QStringList{"1", "7 "} << "1"
+                                            << "'7 ' is not a valid integer value.";
+    QTest::newRow("bad cell wins over bad count") << QStringList{"1", "2", "abc"} << "x"
+                                                  << "'abc' is not a valid integer value.";
+    QTest::newRow("cyrillic text")
+        << QStringList{"пять"} << "1" << QStringLiteral("'пять' is not a valid integer value.");
+}
+
+void TestForm1::errorBox() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    // A line from an earlier command must survive the failed one.
+    form->Edit1->setText(QStringLiteral("1"));
+    Compute();
+    const QString lineBefore = form->Label2->Caption();
+    TypeCells(cells);
+    form->Edit1->setText(count);
+
+    const auto box = CloseErrorBoxAfter([this] { Compute(); });
+    QVERIFY(box.has_value());
+    QCOMPARE(box->text, message);
+    QCOMPARE(box->title, Application->Title());
+    QCOMPARE(box->icon, QMessageBox::Critical);
+    QCOMPARE(box->buttonCount, 1);
+    QVERIFY(box->okButton);
+    QCOMPARE(box->format, Qt::PlainText);
+
+    QCOMPARE(form->Label2->Caption(), lineBefore);
+    QCOMPARE(form->Edit1->text(), count);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        QCOMPARE(form->StringGrid1->Cells(static_cast<int>(i) + 1, 0), cells[i]);
+    }
+    QVERIFY(form->isVisible());
+}
+
+void TestForm1::enterInEditPressesNothing() {
+    form->Edit1->setFocus();
+    form->Edit1->setText(QStringLiteral("1"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        const auto box = CloseErrorBoxAfter([this, key] { QTest::keyClick(form->Edit1, key); });
+        QVERIFY(!box.has_value());
+    }
+    QVERIFY(form->Label2->Caption().isEmpty());
+    QVERIFY(!form->Button1->isDefault() && !form->Button1->autoDefault());
+    QVERIFY(!form->Button2->isDefault() && !form->Button2->autoDefault());
+}
+
+void TestForm1::accessibility() {
+    TypeCells({"17"});
+    form->Edit1->setText(QStringLiteral("1"));
+    Compute();
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->text(QAccessible::Name), form->Caption());
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form->StringGrid1);
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->columnCount(), 12);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("17"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Edit1)->role(), QAccessible::EditableText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Button1)->text(QAccessible::Name),
+             QStringLiteral("Вычислить"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name),
+             QStringLiteral("Введите колличество последних чисел"));
+    QVERIFY(form->Label2->accessibleName().isEmpty());
+    QVERIFY(QAccessible::queryAccessibleInterface(form->Label2)
+                ->text(QAccessible::Name)
+                .contains(QStringLiteral(" 0 17 0 ")));
+}
+
+void TestForm1::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/tailsum"
+                               << "tailsum";
+    QTest::newRow("cut at first full stop") << "/opt/x/tail.sum.bin"
+                                            << "tail";
+    QTest::newRow("first letter kept, rest lowered") << "/tmp/TailSUM.EXE"
+                                                     << "Tailsum";
+    QTest::newRow("bare name") << "Project1"
+                               << "Project1";
+}
+
+void TestForm1::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitleFromPath(path), title);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestForm1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form1.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+// A push button that is never a default button, so Enter elsewhere presses nothing. OnClick
+// runs through the application object.
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget* parent);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+
+    std::function<void()> OnClick;
+};

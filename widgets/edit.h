@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+// A one-line text field.
+class TEdit : public QLineEdit {
+public:
+    explicit TEdit(QWidget* parent)
+        : QLineEdit(parent) {}
+
+    QString Text() const { return text(); }
+    void SetText(const QString& value) { setText(value); }
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "font.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+// A top-level window. Its bounds are its outer size, frame included, as the window manager
+// draws it; its colour fills the client area and its font is the one its controls inherit.
+class TForm : public QWidget {
+public:
+    TForm();
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    QColor Color() const;
+    void SetColor(const QColor& color);
+
+    void SetFont(const TFont& font) { ApplyFont(*this, font); }
+
+    // Outer frame: left and top on the screen, width and height with title bar and borders.
+    void SetBounds(int left, int top, int width, int height);
+    QRect Bounds() const { return outerBounds; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The frame is known only once a window manager has decorated the window.
+    void FitClientToFrame();
+
+    QRect outerBounds;
+    bool frameFitted = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TStringGrid;
+
+// Draws the grid's cells and runs its cell editor: fixed cells look like buttons, and every
+// keystroke in the editor reaches the grid first and the cell's text at once.
+class TGridCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TGridCellDelegate(TStringGrid* grid);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TStringGrid* grid;
+};

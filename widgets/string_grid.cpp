@@ -1,0 +1,231 @@
+#include "string_grid.h"
+
+#include "application.h"
+#include "grid_cell_delegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <utility>
+
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableWidget(parent) {
+    setItemDelegate(new TGridCellDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // A section holds the cell and the line after it.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setMinimumSectionSize(0);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    horizontalHeader()->setDefaultSectionSize(DefaultColWidth + GridLineWidth);
+    verticalHeader()->setDefaultSectionSize(DefaultRowHeight + GridLineWidth);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectItems);
+    setWordWrap(false);
+    SetOptions(options);
+    setColumnCount(5);
+    setRowCount(5);
+    RebuildCells();
+}
+
+void TStringGrid::SetColCount(int count) {
+    setColumnCount(count);
+    RebuildCells();
+}
+
+void TStringGrid::SetRowCount(int count) {
+    setRowCount(count);
+    RebuildCells();
+}
+
+void TStringGrid::SetFixedCols(int count) {
+    fixedCols = count;
+    RebuildCells();
+}
+
+void TStringGrid::SetFixedRows(int count) {
+    fixedRows = count;
+    RebuildCells();
+}
+
+void TStringGrid::SetOptions(TGridOptions value) {
+    options = value;
+    setShowGrid(options & (goVertLine | goHorzLine));
+    setSelectionMode(options & goRangeSelect ? ContiguousSelection : SingleSelection);
+    setTabKeyNavigation(options & goTabs);
+    RebuildCells();
+}
+
+QString TStringGrid::Cells(int col, int row) const {
+    const QTableWidgetItem* cell = item(row, col);
+    return cell ? cell->text() : QString();
+}
+
+void TStringGrid::SetCells(int col, int row, const QString& text) {
+    if (QTableWidgetItem* cell = item(row, col)) {
+        cell->setText(text);
+    }
+}
+
+void TStringGrid::SetCol(int col) {
+    if (col >= fixedCols && col < ColCount()) {
+        setCurrentCell(Row() < fixedRows ? fixedRows : Row(), col);
+    }
+}
+
+// Every cell has an item, so a cell's text is always there to read; fixed cells are disabled,
+// which keeps the mouse and the keyboard off them.
+void TStringGrid::RebuildCells() {
+    Qt::ItemFlags editable = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (options & goEditing) {
+        editable |= Qt::ItemIsEditable;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int col = 0; col < columnCount(); ++col) {
+            QTableWidgetItem* cell = item(row, col);
+            if (cell == nullptr) {
+                cell = new QTableWidgetItem;
+                setItem(row, col, cell);
+            }
+            cell->setFlags(IsFixed(col, row) ? Qt::NoItemFlags : editable);
+        }
+    }
+    if (!currentIndex().isValid() || IsFixed(Col(), Row())) {
+        if (fixedRows < rowCount() && fixedCols < columnCount()) {
+            setCurrentCell(fixedRows, fixedCols);
+        }
+    }
+    UpdateEditor();
+}
+
+bool TStringGrid::HasFocusWithin() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == this || isAncestorOf(focused));
+}
+
+void TStringGrid::UpdateEditor() {
+    const QModelIndex current = currentIndex();
+    const bool wanted = (options & goAlwaysShowEditor) && (options & goEditing) &&
+                        current.isValid() && !IsFixed(current.column(), current.row());
+    if (editorCell.isValid() && (!wanted || editorCell != current)) {
+        // Forget the old editor first: closing it moves the focus, which can bring us back here.
+        const QPersistentModelIndex closing = std::exchange(editorCell, QPersistentModelIndex());
+        editor = nullptr;
+        if (HasFocusWithin()) {
+            setFocus(Qt::OtherFocusReason);
+        }
+        QAbstractItemView::closePersistentEditor(closing);
+    }
+    if (wanted && !editorCell.isValid()) {
+        const bool hadFocus = HasFocusWithin();
+        editorCell = current;
+        QAbstractItemView::openPersistentEditor(current);
+        if (editor) {
+            editor->selectAll();
+            if (hadFocus) {
+                editor->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
+}
+
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    UpdateEditor();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    if (editor) {
+        editor->setFocus(event->reason());
+    }
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (!HandleKey(*event, nullptr)) {
+        QTableWidget::keyPressEvent(event);
+    }
+}
+
+void TStringGrid::MoveCol(int step, bool wrap) {
+    int col = Col() + step;
+    if (col >= ColCount()) {
+        col = wrap ? fixedCols : ColCount() - 1;
+    } else if (col < fixedCols) {
+        col = wrap ? ColCount() - 1 : fixedCols;
+    }
+    SetCol(col);
+}
+
+// The one way out of a grid that keeps Tab for itself: Ctrl+Tab, as in Qt's text editors.
+void TStringGrid::LeaveGrid(bool forward) {
+    QWidget* next = this;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next != this && (isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) ||
+                              !next->isVisibleTo(window()) || !next->isEnabled()));
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
+    const int key = event.key();
+    const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool backwards = key == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+    if (isTab && (event.modifiers() & Qt::ControlModifier)) {
+        LeaveGrid(!backwards);
+        return true;
+    }
+
+    if (!event.text().isEmpty()) {
+        const QChar typed = event.text().front();
+        QChar changed = typed;
+        if (OnKeyPress) {
+            Application->Invoke([this, &changed] { OnKeyPress(changed); });
+        }
+        if (changed.isNull()) {
+            return true;
+        }
+        if (changed != typed) {
+            if (keyEditor != nullptr) {
+                keyEditor->insert(QString(changed));
+            }
+            return true;
+        }
+    }
+
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (options & goTabs) {
+            MoveCol(backwards ? -1 : 1, true);
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        // The editor stays open on its cell; OnKeyPress has had the key.
+        return keyEditor != nullptr;
+    case Qt::Key_Left:
+        if (keyEditor != nullptr && keyEditor->cursorPosition() == 0 &&
+            !keyEditor->hasSelectedText()) {
+            MoveCol(-1, false);
+            return true;
+        }
+        return false;
+    case Qt::Key_Right:
+        if (keyEditor != nullptr && keyEditor->cursorPosition() == keyEditor->text().size() &&
+            !keyEditor->hasSelectedText()) {
+            MoveCol(1, false);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}

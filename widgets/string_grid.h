@@ -1,0 +1,71 @@
+#pragma once
+
+#include "grid_options.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTableWidget>
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+
+// A grid of text cells. Fixed columns and rows on the left and top are drawn like buttons and
+// can be neither selected nor edited. With goAlwaysShowEditor the current cell's editor stays
+// open; each character typed reaches OnKeyPress before the editor acts on it.
+class TStringGrid : public QTableWidget {
+public:
+    static constexpr int DefaultColWidth = 64;
+    static constexpr int DefaultRowHeight = 24;
+    static constexpr int GridLineWidth = 1;
+
+    explicit TStringGrid(QWidget* parent);
+
+    int ColCount() const { return columnCount(); }
+    void SetColCount(int count);
+    int RowCount() const { return rowCount(); }
+    void SetRowCount(int count);
+    int FixedCols() const { return fixedCols; }
+    void SetFixedCols(int count);
+    int FixedRows() const { return fixedRows; }
+    void SetFixedRows(int count);
+    TGridOptions Options() const { return options; }
+    void SetOptions(TGridOptions value);
+
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& text);
+
+    // The current cell; moving it moves the editor with it.
+    int Col() const { return currentColumn(); }
+    void SetCol(int col);
+    int Row() const { return currentRow(); }
+
+    // May change the key, or set it to 0 to swallow it.
+    std::function<void(QChar& key)> OnKeyPress;
+
+    bool IsFixed(int col, int row) const { return col < fixedCols || row < fixedRows; }
+    // The editor of the current cell, when one is open.
+    QLineEdit* InplaceEditor() const { return editor; }
+
+    // For the cell delegate.
+    bool HandleKey(const QKeyEvent& event, QLineEdit* keyEditor);
+    void EditorCreated(QLineEdit* created) { editor = created; }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void RebuildCells();
+    void UpdateEditor();
+    void MoveCol(int step, bool wrap);
+    void LeaveGrid(bool forward);
+    bool HasFocusWithin() const;
+
+    int fixedCols = 1;
+    int fixedRows = 1;
+    TGridOptions options = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+    QPersistentModelIndex editorCell;
+    QPointer<QLineEdit> editor;
+};
