@@ -1,7 +1,8 @@
 # Sourced by the other scripts: installs the Debian packages a step needs, only when missing.
 
 TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-urw-base35 fonts-liberation2)
-TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-apps imagemagick xauth)
+TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
+    at-spi2-core python3 python3-pyatspi)
 
 tailsum_install_missing() {
     local missing=() package

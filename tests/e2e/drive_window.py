@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""Drives the running program as a person would: real X key and mouse events (xdotool), the
+window read back the way a screen reader reads it (AT-SPI), screenshots with ImageMagick."""
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+CAPTION = "На место минимального массива записать сумму последних N элементов."
+APP_TITLE = "tailsum"
+out_dir = sys.argv[1]
+failures = []
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def check(what, actual, expected):
+    status = "ok  " if actual == expected else "FAIL"
+    print(f"{status} {what}: {actual!r}" + ("" if actual == expected else f" != {expected!r}"))
+    if actual != expected:
+        failures.append(what)
+
+
+def find(node, predicate):
+    if predicate(node):
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            found = find(child, predicate)
+            if found is not None:
+                return found
+    return None
+
+
+def application(timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == APP_TITLE:
+                return app
+        time.sleep(0.1)
+    raise SystemExit("the program never showed up on the accessibility bus")
+
+
+def form_parts(app):
+    form = find(app, lambda n: n.name == CAPTION)
+    labels = [form.getChildAtIndex(i) for i in range(form.childCount)
+              if form.getChildAtIndex(i).getRole() == pyatspi.ROLE_LABEL]
+    table = find(form, lambda n: n.getRole() == pyatspi.ROLE_TABLE).queryTable()
+    return form, labels[0], table  # the result label is created first
+
+
+def cells(table):
+    return [table.getAccessibleAt(0, col).name for col in range(table.nColumns)]
+
+
+def click(window, x, y):
+    xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+    time.sleep(0.2)
+
+
+def settle():
+    time.sleep(0.3)
+
+
+window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + CAPTION + "$").split()[0]
+# No window manager runs here to give the window the keyboard.
+xdotool("windowfocus", "--sync", window)
+settle()
+app = application()
+form, result, table = form_parts(app)
+check("result label at start", result.name, "")
+check("cells at start", cells(table), [""] * 12)
+
+# Type the numbers, Enter after each: the cell editor moves one column right.
+for number in ["5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"]:
+    xdotool("type", "--delay", "20", number)
+    xdotool("key", "Return")
+settle()
+check("cells typed with Enter between", cells(table),
+      ["", "5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"])
+
+EDIT1, BUTTON1, BUTTON2 = (248 + 20, 320 + 10), (320 + 88, 376 + 16), (640 + 88, 432 + 16)
+click(window, *EDIT1)
+xdotool("type", "2")
+click(window, *BUTTON1)
+settle()
+check("line after Вычислить", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
+subprocess.run(["import", "-window", window, f"{out_dir}/window.png"], check=True)
+
+# A count that is not a number, and looks like markup, brings up the error box as plain text.
+click(window, *EDIT1)
+xdotool("key", "ctrl+a")
+xdotool("type", "<b>7</b>")
+click(window, *BUTTON1)
+box = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + APP_TITLE + "$").split()[0]
+settle()
+box_text = find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "valid" in n.name)
+check("error box text", box_text.name if box_text else None,
+      "'<b>7</b>' is not a valid integer value.")
+dialog = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+check("error box is an alert", dialog.getRole() if dialog else None, pyatspi.ROLE_ALERT)
+subprocess.run(["import", "-window", "root", f"{out_dir}/error-box.png"], check=True)
+xdotool("windowfocus", "--sync", box)
+xdotool("key", "Return")
+settle()
+check("error box closed", subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + APP_TITLE + "$"],
+                                         capture_output=True).returncode, 1)
+check("line kept after the error", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
+
+xdotool("windowfocus", "--sync", window)
+click(window, *BUTTON2)
+check("line after Еще раз", result.name, " ")
+check("cells kept", cells(table)[1:3], ["5", "8"])
+
+if failures:
+    raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
+print("end-to-end: all checks passed")

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs the real program on its own Xvfb display with an accessibility bus, and drives it.
+# Usage: run_e2e.sh <tailsum executable> <output folder for screenshots>
+set -euo pipefail
+program=$(realpath "$1")
+out_dir=$(mkdir -p "$2" && realpath "$2")
+here=$(dirname "$(realpath "$0")")
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+export DISPLAY=":$display"
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_QPA_PLATFORM=xcb
+exec dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    sleep 0.5
+    "$1" >"$3/tailsum.log" 2>&1 &
+    app=$!
+    status=0
+    /usr/bin/python3 "$2/drive_window.py" "$3" || status=$?
+    kill "$app" 2>/dev/null || true
+    exit "$status"
+' e2e "$program" "$here" "$out_dir"
