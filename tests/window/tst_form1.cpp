@@ -99,6 +99,7 @@ private Q_SLOTS:
     void tabWraps_data();
     void tabWraps();
     void ctrlTabLeavesGrid();
+    void keyPressComesBeforeEditor();
     void fixedCellIsNeverCurrent();
     void mouseSelectsBlock();
     void unconfirmedNumberCounts();
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void accessibility();
     void applicationTitle_data();
     void applicationTitle();
+    void errorBoxText_data();
+    void errorBoxText();
 };
 
 void TestForm1::geometry_data() {
@@ -306,6 +309,19 @@ void TestForm1::ctrlTabLeavesGrid() {
     QCOMPARE(QApplication::focusWidget(), form->Button1);
 }
 
+void TestForm1::keyPressComesBeforeEditor() {
+    TStringGrid* grid = form->StringGrid1;
+    QStringList seen;
+    grid->OnKeyPress = [&seen, grid](QChar& key) { seen.push_back(key + grid->Cells(1, 0)); };
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("12"));
+    QCOMPARE(seen, (QStringList{"1", "21"}));
+    QCOMPARE(grid->Cells(1, 0), QStringLiteral("12"));
+
+    grid->OnKeyPress = [](QChar& key) { key = key == u'3' ? QChar() : key; };
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("345"));
+    QCOMPARE(grid->Cells(1, 0), QStringLiteral("1245"));
+}
+
 void TestForm1::fixedCellIsNeverCurrent() {
     TStringGrid* grid = form->StringGrid1;
     const QRect fixed = grid->visualRect(grid->model()->index(0, 0));
@@ -497,6 +513,26 @@ void TestForm1::applicationTitle() {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitleFromPath(path), title);
+}
+
+void TestForm1::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter gets a full stop") << "bad value"
+                                             << "bad value.";
+    QTest::newRow("full stop kept") << "done."
+                                    << "done.";
+    QTest::newRow("sorts before full stop") << "what!"
+                                            << "what!";
+    QTest::newRow("non-ASCII sorts after") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestForm1::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
 }
 
 int main(int argc, char* argv[]) {
