@@ -1,8 +1,7 @@
 #include "tail_sum.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdint>
 #include <random>
@@ -46,8 +45,10 @@ std::vector<std::string> HexTexts() {
     return texts;
 }
 
-void BM_StrToInt_Decimal(benchmark::State& state) {
-    const auto texts = DecimalTexts();
+using TextMaker = std::vector<std::string> (*)();
+
+template <TextMaker MakeTexts> void BM_StrToInt(benchmark::State& state) {
+    const auto texts = MakeTexts();
     for (auto _ : state) {
         for (const auto& text : texts) {
             benchmark::DoNotOptimize(tailsum::StrToInt(text));
@@ -56,34 +57,14 @@ void BM_StrToInt_Decimal(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
-void BM_FromChars_Decimal(benchmark::State& state) {
-    const auto texts = DecimalTexts();
+// The baseline reads the same digits; for hex it is handed them without the "$".
+template <TextMaker MakeTexts, int Base, std::size_t PrefixLength>
+void BM_FromChars(benchmark::State& state) {
+    const auto texts = MakeTexts();
     for (auto _ : state) {
         for (const auto& text : texts) {
             std::int32_t value = 0;
-            std::from_chars(text.data(), text.data() + text.size(), value);
-            benchmark::DoNotOptimize(value);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
-}
-
-void BM_StrToInt_Hex(benchmark::State& state) {
-    const auto texts = HexTexts();
-    for (auto _ : state) {
-        for (const auto& text : texts) {
-            benchmark::DoNotOptimize(tailsum::StrToInt(text));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
-}
-
-void BM_FromChars_Hex(benchmark::State& state) {
-    const auto texts = HexTexts();
-    for (auto _ : state) {
-        for (const auto& text : texts) {
-            std::int32_t value = 0;
-            std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+            std::from_chars(text.data() + PrefixLength, text.data() + text.size(), value, Base);
             benchmark::DoNotOptimize(value);
         }
     }
@@ -91,8 +72,8 @@ void BM_FromChars_Hex(benchmark::State& state) {
 }
 
 void BM_ComputeCommand(benchmark::State& state) {
-    const std::array<std::string, tailsum::ElementCount> cells{
-        "", "5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"};
+    const std::array<std::string, tailsum::ElementCount> cells{"",  "5", "8", "2", "7",  "3",
+                                                               "9", "4", "6", "1", "10", "11"};
     for (auto _ : state) {
         const auto elements = tailsum::ReadElements(cells);
         benchmark::DoNotOptimize(
@@ -102,10 +83,10 @@ void BM_ComputeCommand(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FromChars_Decimal);
-BENCHMARK(BM_StrToInt_Decimal);
-BENCHMARK(BM_FromChars_Hex);
-BENCHMARK(BM_StrToInt_Hex);
+BENCHMARK(BM_FromChars<DecimalTexts, 10, 0>)->Name("BM_FromChars_Decimal");
+BENCHMARK(BM_StrToInt<DecimalTexts>)->Name("BM_StrToInt_Decimal");
+BENCHMARK(BM_FromChars<HexTexts, 16, 1>)->Name("BM_FromChars_Hex");
+BENCHMARK(BM_StrToInt<HexTexts>)->Name("BM_StrToInt_Hex");
 BENCHMARK(BM_ComputeCommand);
 
 BENCHMARK_MAIN();

@@ -10,9 +10,9 @@ enum class TFontCharset { Default, Russian };
 
 enum class TFontStyle { None, Bold, Italic };
 
-// A font as the window describes it: a family, a character height in pixels (a negative height
-// is the character height without internal leading, which is what pixel size means in Qt), a
-// colour and one style.
+// A font as the window describes it: a family, a character height in pixels (negative: without
+// internal leading, which is what pixel size means in Qt), a colour and one style. The charset is
+// kept as asked; Qt itself picks a font that covers each script in the text.
 struct TFont {
     QString Name;
     int Height = -11;
