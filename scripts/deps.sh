@@ -2,7 +2,7 @@
 
 TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-urw-base35 fonts-liberation2)
 TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
-    at-spi2-core python3 python3-pyatspi)
+    at-spi2-core python3 python3-pyatspi openbox)
 
 tailsum_install_missing() {
     local missing=() package

@@ -68,10 +68,22 @@ def settle():
     time.sleep(0.3)
 
 
+def outer_frame(window):
+    """The window's frame on the screen: its client area grown by the frame extents."""
+    info = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True,
+                          text=True).stdout
+    field = {k.strip(): v.strip() for k, _, v in (l.partition(":") for l in info.splitlines())}
+    extents = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check=True,
+                             capture_output=True, text=True).stdout
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    return (int(field["Absolute upper-left X"]) - left, int(field["Absolute upper-left Y"]) - top,
+            int(field["Width"]) + left + right, int(field["Height"]) + top + bottom)
+
+
 window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + CAPTION + "$").split()[0]
-# No window manager runs here to give the window the keyboard.
-xdotool("windowfocus", "--sync", window)
+xdotool("windowactivate", "--sync", window)
 settle()
+check("outer frame on the screen", outer_frame(window), (192, 114, 897, 540))
 app = application()
 form, result, table = form_parts(app)
 check("result label at start", result.name, "")
@@ -91,7 +103,7 @@ xdotool("type", "2")
 click(window, *BUTTON1)
 settle()
 check("line after Вычислить", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
-subprocess.run(["import", "-window", window, f"{out_dir}/window.png"], check=True)
+subprocess.run(["import", "-frame", "-window", window, f"{out_dir}/window.png"], check=True)
 
 # A count that is not a number, and looks like markup, brings up the error box as plain text.
 click(window, *EDIT1)
@@ -106,14 +118,12 @@ check("error box text", box_text.name if box_text else None,
 dialog = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
 check("error box is an alert", dialog.getRole() if dialog else None, pyatspi.ROLE_ALERT)
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box.png"], check=True)
-xdotool("windowfocus", "--sync", box)
 xdotool("key", "Return")
 settle()
 check("error box closed", subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + APP_TITLE + "$"],
                                          capture_output=True).returncode, 1)
 check("line kept after the error", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
 
-xdotool("windowfocus", "--sync", window)
 click(window, *BUTTON2)
 check("line after Еще раз", result.name, " ")
 check("cells kept", cells(table)[1:3], ["5", "8"])

@@ -19,6 +19,15 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
+# A real window manager, so the window gets the frame a desktop gives it.
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    sleep 0.1
+done
+
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 exec dbus-run-session -- bash -c '
