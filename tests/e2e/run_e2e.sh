@@ -30,7 +30,7 @@ done
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     sleep 0.5
     "$1" >"$3/tailsum.log" 2>&1 &

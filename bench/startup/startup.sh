@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Start-up cost of the program against an empty Qt window, measured in the same run on a private
+# Xvfb: time from fork to the first mapped top-level window, and peak resident memory.
+# Usage: startup.sh <build dir> [program]   (program defaults to <build dir>/app/tailsum)
+# PAIRS (default 15) and WARMUPS (default 2) set the number of runs. Figures only, never a verdict.
+set -euo pipefail
+
+# A private session bus, as a desktop has: without one, libdbus may autolaunch a bus per run.
+if [ -z "${TAILSUM_STARTUP_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || {
+        echo "startup.sh: missing dbus-run-session (package dbus-daemon)" >&2
+        exit 1
+    }
+    TAILSUM_STARTUP_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+build=$(realpath "${1:?usage: startup.sh <build dir> [program]}")
+program=$(realpath "${2:-$build/app/tailsum}")
+bare="$build/bench/startup/tailsum_bare_window"
+map_wait="$build/bench/startup/tailsum_map_wait"
+pairs=${PAIRS:-15}
+warmups=${WARMUPS:-2}
+# The first paint happens after the map; waiting this long lets its memory count.
+settle_ms=300
+
+for tool in "$program" "$bare" "$map_wait" /usr/bin/time Xvfb; do
+    command -v "$tool" >/dev/null || {
+        echo "startup.sh: missing $tool" >&2
+        exit 1
+    }
+done
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+display=
+read -r -t 20 display <"$work/display" || true
+if [ -z "$display" ]; then
+    echo "startup.sh: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+unset WAYLAND_DISPLAY
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# One run: prints "<map ms> <peak RSS KiB>".
+run() {
+    local out
+    out=$("$map_wait" --settle-ms "$settle_ms" -- "$@" 2>>"$work/programs.log") || {
+        echo "startup.sh: run of $* failed" >&2
+        cat "$work/programs.log" >&2
+        exit 1
+    }
+    sed -E 's/^map_ms=([0-9.]+) max_rss_kib=([0-9]+)$/\1 \2/' <<<"$out"
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+for _ in $(seq "$warmups"); do
+    run "$bare" >/dev/null
+    run "$program" >/dev/null
+done
+
+# Alternate which goes first, so drift on the machine falls on both alike.
+: >"$work/pairs"
+for i in $(seq "$pairs"); do
+    if ((i % 2)); then
+        b=$(run "$bare")
+        p=$(run "$program")
+    else
+        p=$(run "$program")
+        b=$(run "$bare")
+    fi
+    echo "$b $p" >>"$work/pairs"
+done
+
+# Cross-check of the peak RSS against time(1), which the tool ends through the window's owner.
+: >"$work/cross"
+for role in bare program; do
+    target=$bare
+    [ "$role" = program ] && target=$program
+    for i in 1 2 3; do
+        rss=$(run /usr/bin/time -v -o "$work/time.$role.$i" "$target" | awk '{ print $2 }')
+        by_time=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.$role.$i")
+        echo "$role $rss $by_time" >>"$work/cross"
+    done
+done
+
+median_of() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
+ratio() { awk -v n="$1" -v d="$2" '{ print $n / $d }' "$work/pairs" | median; }
+
+bare_ms=$(median_of 1)
+bare_kib=$(median_of 2)
+prog_ms=$(median_of 3)
+prog_kib=$(median_of 4)
+ms_ratio=$(ratio 3 1)
+kib_ratio=$(ratio 4 2)
+
+echo "Start-up on Xvfb, $pairs alternating pairs after $warmups warm-ups ($(nproc) cores)"
+echo "program: $program"
+printf '%-22s %12s %12s %18s\n' "" "bare window" "program" "ratio (median)"
+printf '%-22s %12.1f %12.1f %17.2fx\n' "map time, ms" "$bare_ms" "$prog_ms" "$ms_ratio"
+printf '%-22s %12.0f %12.0f %17.2fx\n' "peak RSS, KiB" "$bare_kib" "$prog_kib" "$kib_ratio"
+for role in bare program; do
+    printf 'peak RSS cross-check, %s: wait4 %s KiB, time -v %s KiB (medians of 3)\n' "$role" \
+        "$(awk -v r="$role" '$1 == r { print $2 }' "$work/cross" | median)" \
+        "$(awk -v r="$role" '$1 == r { print $3 }' "$work/cross" | median)"
+done
+for pair in "map time:$ms_ratio" "peak RSS:$kib_ratio"; do
+    awk -v name="${pair%%:*}" -v r="${pair#*:}" \
+        'BEGIN { printf "%s within 1.2x of the bare window: %s\n", name, (r <= 1.2) ? "yes" : "no" }'
+done

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder and checks what it holds, then
+# installs the program into a staging folder and checks that both it and the packaged binary
+# open their window on a private Xvfb.
+# Usage: check-package.sh <build dir>
+set -euo pipefail
+
+fail() {
+    echo "check-package: FAIL: $*" >&2
+    exit 1
+}
+ok() { echo "check-package: ok   $*"; }
+
+for tool in desktop-file-validate cpack dpkg-deb apt-get Xvfb xdotool dbus-run-session; do
+    command -v "$tool" >/dev/null || fail "missing $tool"
+done
+# A private session bus, so Qt does not autolaunch one that outlives the run.
+if [ -z "${TAILSUM_CHECK_BUS:-}" ]; then
+    TAILSUM_CHECK_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+build=$(realpath "${1:?usage: check-package.sh <build dir>}")
+here=$(dirname "$(realpath "$0")")
+caption="На место минимального массива записать сумму последних N элементов."
+[ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (is packaging/ added?)"
+
+work=$(mktemp -d)
+xvfb=
+app=
+cleanup() {
+    local pid
+    for pid in $app $xvfb; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+desktop-file-validate "$here/tailsum.desktop" || fail "desktop-file-validate rejects tailsum.desktop"
+ok "desktop entry validates"
+
+cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 || {
+    cat "$work/build.log" >&2
+    fail "the build failed"
+}
+(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log" >&2
+    fail "cpack -G DEB failed"
+}
+version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$build/CPackConfig.cmake")
+arch=$(dpkg --print-architecture)
+deb="$build/tailsum_${version}_${arch}.deb"
+if [ -z "$version" ] || [ ! -f "$deb" ]; then
+    fail "cpack made no $deb"
+fi
+ok "built $(basename "$deb")"
+
+# Contents: the program, the entry, the icons, and nothing from elsewhere in the tree.
+dpkg-deb -c "$deb" | awk '{ print $1, $6 }' >"$work/contents" || fail "dpkg-deb -c cannot read $deb"
+expected=(./usr/bin/tailsum ./usr/share/applications/tailsum.desktop
+    ./usr/share/icons/hicolor/scalable/apps/tailsum.svg)
+if grep -q '^TAILSUM_RSVG_CONVERT:FILEPATH=/' "$build/CMakeCache.txt"; then
+    for size in 16 32 48 64 128 256; do
+        expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tailsum.png")
+    done
+else
+    echo "check-package: note: built without rsvg-convert, so only the SVG icon is expected"
+fi
+awk '$1 !~ /^d/ { print $2 }' "$work/contents" >"$work/files"
+for path in "${expected[@]}"; do
+    grep -qxF -- "$path" "$work/files" || fail "the package lacks the file $path"
+done
+grep -qxF -- '-rwxr-xr-x ./usr/bin/tailsum' "$work/contents" || fail "./usr/bin/tailsum is not executable"
+stray=$(grep -vxF -f <(printf '%s\n' "${expected[@]}") "$work/files" || true)
+[ -z "$stray" ] || fail "the package holds files it should not: $stray"
+ok "contents: ${#expected[@]} files, as expected"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tailsum ] || fail "Package is '$(field Package)', not tailsum"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+depends=$(field Depends)
+for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-urw-base35 fonts-liberation2; do
+    grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+ok "Depends: $depends"
+# A misspelt or missing package name shows up as an unmet dependency.
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
+    cat "$work/apt.log" >&2
+    fail "apt-get cannot resolve the package's dependencies"
+}
+ok "apt-get resolves the dependencies"
+
+dpkg-deb -x "$deb" "$work/deb" || fail "dpkg-deb -x cannot unpack $deb"
+desktop-file-validate "$work/deb/usr/share/applications/tailsum.desktop" \
+    || fail "the packaged desktop entry does not validate"
+if command -v identify >/dev/null; then
+    for png in "$work"/deb/usr/share/icons/hicolor/*x*/apps/tailsum.png; do
+        [ -e "$png" ] || continue
+        size=$(basename "$(dirname "$(dirname "$png")")")
+        [ "$(identify -format '%wx%h' "$png")" = "$size" ] || fail "$png is not $size"
+    done
+fi
+
+stage="$work/stage"
+cmake --install "$build" --prefix "$stage" >"$work/install.log" 2>&1 || {
+    cat "$work/install.log" >&2
+    fail "cmake --install failed"
+}
+[ -x "$stage/bin/tailsum" ] || fail "cmake --install put no bin/tailsum in $stage"
+[ -f "$stage/share/applications/tailsum.desktop" ] || fail "cmake --install put no desktop entry"
+ok "installed into a staging prefix"
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+display=
+read -r -t 20 display <"$work/display" || true
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# xdotool matches names as regular expressions; the caption's only special character is '.'.
+name_pattern="^${caption//./\\.}\$"
+for program in "$stage/bin/tailsum" "$work/deb/usr/bin/tailsum"; do
+    "$program" >"$work/program.log" 2>&1 &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$name_pattern" | head -n 1) \
+        || true
+    [ -n "$window" ] || {
+        cat "$work/program.log" >&2
+        fail "$program mapped no window titled '$caption' within 20 s"
+    }
+    owner=$(xdotool getwindowpid "$window" 2>/dev/null || true)
+    [ "$owner" = "$app" ] || fail "the window belongs to pid '$owner', not to $program ($app)"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+    ok "$program shows its window"
+done
+echo "check-package: all checks passed"
