@@ -94,6 +94,10 @@ ok "apt-get resolves the dependencies"
 dpkg-deb -x "$deb" "$work/deb" || fail "dpkg-deb -x cannot unpack $deb"
 desktop-file-validate "$work/deb/usr/share/applications/tailsum.desktop" \
     || fail "the packaged desktop entry does not validate"
+# A search path in the binary would make the loader look beside /usr/bin for libraries.
+if readelf -d "$work/deb/usr/bin/tailsum" | grep -qE 'RPATH|RUNPATH'; then
+    fail "the packaged binary carries a library search path"
+fi
 if command -v identify >/dev/null; then
     for png in "$work"/deb/usr/share/icons/hicolor/*x*/apps/tailsum.png; do
         [ -e "$png" ] || continue

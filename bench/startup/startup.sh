@@ -2,7 +2,8 @@
 # Start-up cost of the program against an empty Qt window, measured in the same run on a private
 # Xvfb: time from fork to the first mapped top-level window, and peak resident memory.
 # Usage: startup.sh <build dir> [program]   (program defaults to <build dir>/app/tailsum)
-# PAIRS (default 15) and WARMUPS (default 2) set the number of runs. Figures only, never a verdict.
+# PAIRS (default 15) and WARMUPS (default 2) set the number of runs; BASELINE=label compares
+# against the window with one line of text instead of the empty one. Figures only, never a verdict.
 set -euo pipefail
 
 # A private session bus, as a desktop has: without one, libdbus may autolaunch a bus per run.
@@ -17,6 +18,12 @@ fi
 build=$(realpath "${1:?usage: startup.sh <build dir> [program]}")
 program=$(realpath "${2:-$build/app/tailsum}")
 bare="$build/bench/startup/tailsum_bare_window"
+baseline_args=()
+baseline_name="bare window"
+if [ "${BASELINE:-}" = label ]; then
+    baseline_args=(--label)
+    baseline_name="label window"
+fi
 map_wait="$build/bench/startup/tailsum_map_wait"
 pairs=${PAIRS:-15}
 warmups=${WARMUPS:-2}
@@ -71,7 +78,7 @@ median() {
 }
 
 for _ in $(seq "$warmups"); do
-    run "$bare" >/dev/null
+    run "$bare" "${baseline_args[@]}" >/dev/null
     run "$program" >/dev/null
 done
 
@@ -79,11 +86,11 @@ done
 : >"$work/pairs"
 for i in $(seq "$pairs"); do
     if ((i % 2)); then
-        b=$(run "$bare")
+        b=$(run "$bare" "${baseline_args[@]}")
         p=$(run "$program")
     else
         p=$(run "$program")
-        b=$(run "$bare")
+        b=$(run "$bare" "${baseline_args[@]}")
     fi
     echo "$b $p" >>"$work/pairs"
 done
@@ -91,10 +98,10 @@ done
 # Cross-check of the peak RSS against time(1), which the tool ends through the window's owner.
 : >"$work/cross"
 for role in bare program; do
-    target=$bare
-    [ "$role" = program ] && target=$program
+    target=("$bare" "${baseline_args[@]}")
+    [ "$role" = program ] && target=("$program")
     for i in 1 2 3; do
-        rss=$(run /usr/bin/time -v -o "$work/time.$role.$i" "$target" | awk '{ print $2 }')
+        rss=$(run /usr/bin/time -v -o "$work/time.$role.$i" "${target[@]}" | awk '{ print $2 }')
         by_time=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.$role.$i")
         echo "$role $rss $by_time" >>"$work/cross"
     done
@@ -112,7 +119,7 @@ kib_ratio=$(ratio 4 2)
 
 echo "Start-up on Xvfb, $pairs alternating pairs after $warmups warm-ups ($(nproc) cores)"
 echo "program: $program"
-printf '%-22s %12s %12s %18s\n' "" "bare window" "program" "ratio (median)"
+printf '%-22s %12s %12s %18s\n' "" "$baseline_name" "program" "ratio (median)"
 printf '%-22s %12.1f %12.1f %17.2fx\n' "map time, ms" "$bare_ms" "$prog_ms" "$ms_ratio"
 printf '%-22s %12.0f %12.0f %17.2fx\n' "peak RSS, KiB" "$bare_kib" "$prog_kib" "$kib_ratio"
 for role in bare program; do
@@ -122,5 +129,6 @@ for role in bare program; do
 done
 for pair in "map time:$ms_ratio" "peak RSS:$kib_ratio"; do
     awk -v name="${pair%%:*}" -v r="${pair#*:}" \
-        'BEGIN { printf "%s within 1.2x of the bare window: %s\n", name, (r <= 1.2) ? "yes" : "no" }'
+        -v base="$baseline_name" \
+        'BEGIN { printf "%s within 1.2x of the %s: %s\n", name, base, (r <= 1.2) ? "yes" : "no" }'
 done
