@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Remakes docs/screenshot.png and docs/error-box.png: the real window under Xvfb after a
-# compute and after a bad count, typed into with X key events by the end-to-end driver.
+# Remakes docs/screenshot.png, docs/error-box.png and docs/screenshot-scale2.png: the real window
+# under Xvfb after a compute and after a bad count, typed into with X key events by the
+# end-to-end driver, at the normal screen density and at twice it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -11,7 +12,9 @@ cmake --build --preset release -j "$(nproc)" --target tailsum
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 tests/e2e/run_e2e.sh build/release/app/tailsum "$out"
+QT_SCALE_FACTOR=2 tests/e2e/run_e2e.sh build/release/app/tailsum "$out/scale2"
 mkdir -p docs
 cp "$out/window.png" docs/screenshot.png
 cp "$out/error-box.png" docs/error-box.png
-echo "docs/screenshot.png and docs/error-box.png updated"
+cp "$out/scale2/window.png" docs/screenshot-scale2.png
+echo "docs/screenshot.png, docs/error-box.png and docs/screenshot-scale2.png updated"

@@ -7,6 +7,10 @@ import time
 
 import pyatspi
 
+import os
+
+# Under QT_SCALE_FACTOR the window's layout is that many device pixels per pixel.
+SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
 CAPTION = "На место минимального массива записать сумму последних N элементов."
 APP_TITLE = "tailsum"
 out_dir = sys.argv[1]
@@ -60,7 +64,8 @@ def cells(table):
 
 
 def click(window, x, y):
-    xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+    xdotool("mousemove", "--window", window, str(round(x * SCALE)), str(round(y * SCALE)),
+            "click", "1")
     time.sleep(0.2)
 
 
@@ -83,7 +88,13 @@ def outer_frame(window):
 window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + CAPTION + "$").split()[0]
 xdotool("windowactivate", "--sync", window)
 settle()
-check("outer frame on the screen", outer_frame(window), (192, 114, 897, 540))
+# A frame a few device pixels wide is a fraction of a pixel at a higher density; Qt rounds it.
+frame_slack = 0 if SCALE == 1 else round(SCALE)
+frame = outer_frame(window)
+expected_frame = tuple(round(v * SCALE) for v in (192, 114, 897, 540))
+check("outer frame on the screen",
+      all(abs(a - e) <= frame_slack for a, e in zip(frame, expected_frame)), True)
+print(f"     frame {frame}, expected {expected_frame} within {frame_slack} px")
 app = application()
 form, result, table = form_parts(app)
 check("result label at start", result.name, "")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program on its own Xvfb display with an accessibility bus, and drives it.
 # Usage: run_e2e.sh <tailsum executable> <output folder for screenshots>
+# With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density.
 set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
@@ -11,7 +12,9 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
     display=$((display + 1))
 done
 export DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+scale=${QT_SCALE_FACTOR:-1}
+screen="$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')x24"
+Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
