@@ -77,6 +77,15 @@ private:
         }
     }
     void Compute() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+    // The form or one of its controls, by the name the data tables use.
+    QWidget* Control(const QString& name) const {
+        const std::map<QString, QWidget*> controls{
+            {"form", form.get()},       {"Label2", form->Label2},
+            {"Label1", form->Label1},   {"StringGrid1", form->StringGrid1},
+            {"Button1", form->Button1}, {"Edit1", form->Edit1},
+            {"Button2", form->Button2}};
+        return controls.at(name);
+    }
 
 private Q_SLOTS:
     void init() {
@@ -136,10 +145,7 @@ void TestForm1::geometry() {
     QFETCH(QString, control);
     QFETCH(QRect, bounds);
     QFETCH(QString, caption);
-    const std::map<QString, QWidget*> controls{
-        {"Label2", form->Label2},   {"Label1", form->Label1}, {"StringGrid1", form->StringGrid1},
-        {"Button1", form->Button1}, {"Edit1", form->Edit1},   {"Button2", form->Button2}};
-    QWidget* widget = controls.at(control);
+    QWidget* widget = Control(control);
     QCOMPARE(widget->geometry(), bounds);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         QCOMPARE(static_cast<TLabel*>(label)->Caption(), caption);
@@ -188,11 +194,7 @@ void TestForm1::fonts() {
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    const std::map<QString, QWidget*> controls{
-        {"form", form.get()},     {"Label2", form->Label2},
-        {"Label1", form->Label1}, {"StringGrid1", form->StringGrid1},
-        {"Edit1", form->Edit1},   {"Button1", form->Button1}};
-    const QFont font = controls.at(control)->font();
+    const QFont font = Control(control)->font();
     QCOMPARE(font.family(), family);
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(font.bold(), bold);
