@@ -5,7 +5,7 @@
 #include <functional>
 
 // A push button that is never a default button, so Enter elsewhere presses nothing. OnClick
-// runs through the application object.
+// runs through the application object. The keyboard focus shows as a dotted frame inside it.
 class TButton : public QPushButton {
 public:
     explicit TButton(QWidget* parent);
@@ -14,4 +14,7 @@ public:
     void SetCaption(const QString& caption) { setText(caption); }
 
     std::function<void()> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -13,6 +13,13 @@ QColor TForm::Color() const {
 void TForm::SetColor(const QColor& color) {
     QPalette colors = palette();
     colors.setColor(QPalette::Window, color);
+    // On a form the colour of the highlight, focus rings and selected cells would vanish; a
+    // darker highlight keeps them visible.
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (colors.color(group, QPalette::Highlight) == color) {
+            colors.setColor(group, QPalette::Highlight, color.darker(170));
+        }
+    }
     setPalette(colors);
 }
 

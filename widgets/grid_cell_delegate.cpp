@@ -13,6 +13,8 @@ TGridCellDelegate::TGridCellDelegate(TStringGrid* grid)
 void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     if (!grid->IsFixed(index.column(), index.row())) {
+        // The viewport is see-through, so the space past the last column shows the form.
+        painter->fillRect(option.rect, option.palette.base());
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }

@@ -22,6 +22,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     horizontalHeader()->setDefaultSectionSize(DefaultColWidth + GridLineWidth);
     verticalHeader()->setDefaultSectionSize(DefaultRowHeight + GridLineWidth);
     setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(NoEditTriggers);

@@ -130,5 +130,5 @@ done
 for pair in "map time:$ms_ratio" "peak RSS:$kib_ratio"; do
     awk -v name="${pair%%:*}" -v r="${pair#*:}" \
         -v base="$baseline_name" \
-        'BEGIN { printf "%s within 1.2x of the %s: %s\n", name, base, (r <= 1.2) ? "yes" : "no" }'
+        'BEGIN { printf "goal %s within 1.2x of the %s: %s\n", name, base, (r <= 1.2) ? "met" : "not met" }'
 done
