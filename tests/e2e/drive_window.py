@@ -97,6 +97,9 @@ check("outer frame on the screen",
 print(f"     frame {frame}, expected {expected_frame} within {frame_slack} px")
 app = application()
 form, result, table = form_parts(app)
+icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], capture_output=True,
+                      text=True).stdout
+check("window icon set", "Icon (64 x 64)" in icon, True)
 check("result label at start", result.name, "")
 check("cells at start", cells(table), [""] * 12)
 

@@ -212,6 +212,9 @@ void TestForm1::colours() {
     QCOMPARE(form->Label2->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     QCOMPARE(form->palette().color(QPalette::WindowText), clWindowText());
 
+    // Selected cells and focus marks must stand out from a form of the highlight colour.
+    QVERIFY(form->StringGrid1->palette().color(QPalette::Highlight) != form->Color());
+
     // The fixed cell is painted in the button face colour.
     const QImage image = form->StringGrid1->grab().toImage();
     QCOMPARE(image.pixelColor(30, 12), clBtnFace());
@@ -309,6 +312,14 @@ void TestForm1::tabWraps() {
 void TestForm1::ctrlTabLeavesGrid() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), form->Button1);
+    // The focused button is marked in its text colour, not only in the form's own highlight.
+    const QImage button = form->Button1->grab().toImage();
+    const QColor mark = form->Button1->palette().color(QPalette::ButtonText);
+    int marked = 0;
+    for (int x = 10; x < 60; ++x) {
+        marked += button.pixelColor(x, 4) == mark ? 1 : 0;
+    }
+    QVERIFY(marked > 10);
 }
 
 void TestForm1::keyPressComesBeforeEditor() {
