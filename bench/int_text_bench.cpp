@@ -1,9 +1,11 @@
 #include "tail_sum.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -13,10 +15,10 @@ namespace {
 
 constexpr std::size_t TextCount = 4096;
 
-// Mixed lengths (1 to 10 digits) and signs, the same texts for both parsers.
+// Mixed lengths (1 to 10 digits, evenly) and signs, the same texts for both parsers.
 std::vector<std::string> DecimalTexts() {
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> digits(1, 9);
+    std::uniform_int_distribution<int> digits(1, 10);
     std::vector<std::string> texts;
     texts.reserve(TextCount);
     for (std::size_t i = 0; i < TextCount; ++i) {
@@ -24,8 +26,12 @@ std::vector<std::string> DecimalTexts() {
         for (int d = digits(random); d > 0; --d) {
             magnitude *= 10;
         }
-        const auto value = static_cast<std::int32_t>(random() % magnitude);
-        texts.push_back(std::to_string(i % 2 == 0 ? value : -value));
+        // Exactly that many digits; ten-digit texts stay within the 32-bit range.
+        std::uniform_int_distribution<std::int64_t> value(
+            magnitude == 10 ? 0 : magnitude / 10,
+            std::min<std::int64_t>(magnitude - 1, std::numeric_limits<std::int32_t>::max()));
+        const std::int64_t drawn = value(random);
+        texts.push_back(std::to_string(i % 2 == 0 ? drawn : -drawn));
     }
     return texts;
 }

@@ -7,7 +7,7 @@
 // Named colours. The system ones come from the application palette; Qt knows no title-bar
 // colour, so an active title bar is taken to be the active highlight.
 inline QColor clYellow() {
-    return QColor(255, 255, 0);
+    return {255, 255, 0};
 }
 inline QColor clWindowText() {
     return QGuiApplication::palette().color(QPalette::WindowText);

@@ -148,6 +148,11 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    // A key the cell editor left unused comes on up to the grid; HandleKey has had it already.
+    if (editor != nullptr && QApplication::focusWidget() == editor) {
+        event->ignore();
+        return;
+    }
     if (!HandleKey(*event, nullptr)) {
         QTableWidget::keyPressEvent(event);
     }

@@ -97,6 +97,8 @@ constexpr std::string_view Rejected[] = {
     "4294967296",
     "99999999999",
     "21474836470",
+    "18446744073709551616", // 2^64: wraps to 0 in a 64-bit accumulator checked only at the end
+    "$10000000000000000",
     "$100000000",
     "$FFFFFFFFF",
     "0x1G",

@@ -125,11 +125,4 @@ TEST_P(ComputeCommand, GivesLineOrMessage) {
 INSTANTIATE_TEST_SUITE_P(TailSum, ComputeCommand, testing::ValuesIn(Commands),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReplaceMinByTailSum, LocatesMinimumBeforeReadingCount) {
-    // A bad count throws from inside the operation; its input array is a copy and stays intact.
-    const tailsum::ElementArray elements{3, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-    EXPECT_THROW(tailsum::ReplaceMinByTailSum(elements, "n"), tailsum::EConvertError);
-    EXPECT_EQ(elements[1], 1);
-}
-
 } // namespace

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void onceMoreBlanksOnly();
     void errorBox_data();
     void errorBox();
+    void computeAtStartShowsEmptyCountError();
     void enterInEditPressesNothing();
     void accessibility();
     void applicationTitle_data();
@@ -325,11 +326,26 @@ void TestForm1::ctrlTabLeavesGrid() {
 void TestForm1::keyPressComesBeforeEditor() {
     TStringGrid* grid = form->StringGrid1;
     QStringList seen;
-    grid->OnKeyPress = [&seen, grid](QChar& key) { seen.push_back(key + grid->Cells(1, 0)); };
+    // Records each key with the cell's text at that moment, then lets the window handle it.
+    grid->OnKeyPress = [&seen, grid, this](QChar& key) {
+        seen.push_back(key + grid->Cells(1, 0));
+        form->StringGrid1KeyPress(key);
+    };
     QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("12"));
     QCOMPARE(seen, (QStringList{"1", "21"}));
     QCOMPARE(grid->Cells(1, 0), QStringLiteral("12"));
 
+    // A control key the editor has no use for still reaches the handler only once: Ctrl+M is a
+    // carriage return.
+    seen.clear();
+    grid->SetCol(3);
+    QKeyEvent ctrlM(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(grid->InplaceEditor(), &ctrlM);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(grid->Col(), 4);
+
+    grid->SetCol(1);
+    grid->InplaceEditor()->end(false); // entering a cell selects its text
     grid->OnKeyPress = [](QChar& key) { key = key == u'3' ? QChar() : key; };
     QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("345"));
     QCOMPARE(grid->Cells(1, 0), QStringLiteral("1245"));
@@ -433,8 +449,8 @@ void TestForm1::errorBox_data() {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty count at start") << QStringList{} << ""
-                                          << "'' is not a valid integer value.";
+    QTest::newRow("empty count") << QStringList{} << ""
+                                 << "'' is not a valid integer value.";
     QTest::newRow("markup stays plain text") << QStringList{} << "<b>7</b>"
                                              << "'<b>7</b>' is not a valid integer value.";
     QTest::newRow("trailing blank in cell") << QStringList{"1", "7 "} << "1"
@@ -471,6 +487,13 @@ void TestForm1::errorBox() {
         QCOMPARE(form->StringGrid1->Cells(static_cast<int>(i) + 1, 0), cells[i]);
     }
     QVERIFY(form->isVisible());
+}
+
+void TestForm1::computeAtStartShowsEmptyCountError() {
+    const auto box = CloseErrorBoxAfter([this] { Compute(); });
+    QVERIFY(box.has_value());
+    QCOMPARE(box->text, QStringLiteral("'' is not a valid integer value."));
+    QVERIFY(form->Label2->Caption().isEmpty());
 }
 
 void TestForm1::enterInEditPressesNothing() {
