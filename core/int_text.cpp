@@ -21,17 +21,22 @@ constexpr std::uint32_t MaxNegative = 2'147'483'648;
     throw EConvertError(message);
 }
 
+// A table, not comparisons: digits and letters come mixed, and branches on them mispredict.
+constexpr std::array<std::int8_t, 256> HexDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i) {
+        values['0' + i] = static_cast<std::int8_t>(i);
+    }
+    for (int i = 0; i < 6; ++i) {
+        values['A' + i] = static_cast<std::int8_t>(10 + i);
+        values['a' + i] = static_cast<std::int8_t>(10 + i);
+    }
+    return values;
+}();
+
 constexpr int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return HexDigitValues[static_cast<unsigned char>(c)];
 }
 
 // The pattern is unsigned; "-" negates it modulo 2^32 and the result is read as signed.
