@@ -29,6 +29,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     setSelectionBehavior(SelectItems);
     setWordWrap(false);
     SetOptions(options);
+    // A new grid is five by five, its first row and column fixed, until its owner says otherwise.
     setColumnCount(5);
     setRowCount(5);
     RebuildCells();
