@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the core benchmarks and prints the time per text, and StrToInt's as a ratio of
 from_chars' on the same texts in the same run."""
 import json

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured build folder and checks what it holds, then
 # installs the program into a staging folder and checks that both it and the packaged binary
 # open their window on a private Xvfb.

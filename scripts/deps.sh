@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs the Debian packages a step needs, only when missing.
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it.

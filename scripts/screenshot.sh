@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes docs/screenshot.png, docs/error-box.png and docs/screenshot-scale2.png: the real window
 # under Xvfb after a compute and after a bad count, typed into with X key events by the
 # end-to-end driver, at the normal screen density and at twice it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up baselines: Qt Widgets showing one empty window the size of the program's, or,
 // with --label, the same window with one line of text, which is the first thing to load fonts.
 #include <QApplication>

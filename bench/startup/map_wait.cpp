@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a command and reports how long it takes to map its first top-level window, and the
 // command's peak resident set size, then ends the command.
 //

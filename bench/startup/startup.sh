@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up cost of the program against an empty Qt window, measured in the same run on a private
 # Xvfb: time from fork to the first mapped top-level window, and peak resident memory.
 # Usage: startup.sh <build dir> [program]   (program defaults to <build dir>/app/tailsum)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the running program as a person would: real X key and mouse events (xdotool), the
 window read back the way a screen reader reads it (AT-SPI), screenshots with ImageMagick."""
 import subprocess

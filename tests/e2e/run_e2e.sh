@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on its own Xvfb display with an accessibility bus, and drives it.
 # Usage: run_e2e.sh <tailsum executable> <output folder for screenshots>
 # With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target. The input is split at NUL bytes: the first field is the count text, the next
 // twelve are the cell texts; an input without NUL is thus one whole text.
 
