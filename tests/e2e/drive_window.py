@@ -2,25 +2,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the running program as a person would: real X key and mouse events (xdotool), the
 window read back the way a screen reader reads it (AT-SPI), screenshots with ImageMagick."""
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 
-import os
-
 # Under QT_SCALE_FACTOR the window's layout is that many device pixels per pixel.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
 CAPTION = "На место минимального массива записать сумму последних N элементов."
 APP_TITLE = "tailsum"
 out_dir = sys.argv[1]
+PID = os.environ["TAILSUM_PID"]
 failures = []
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                          text=True).stdout.strip()
+    try:
+        return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                              timeout=10).stdout.strip()
+    except subprocess.TimeoutExpired:
+        raise SystemExit(f"FAIL: xdotool {' '.join(args)} did not finish within 10 s")
 
 
 def check(what, actual, expected):
@@ -49,7 +52,9 @@ def application(timeout=10.0):
             if app is not None and app.name == APP_TITLE:
                 return app
         time.sleep(0.1)
-    raise SystemExit("the program never showed up on the accessibility bus")
+    names = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
+    raise SystemExit(f"FAIL: waited {timeout:.0f} s for an application named {APP_TITLE!r} on "
+                     f"the accessibility bus; it holds {names}; logs in {out_dir}")
 
 
 def form_parts(app):
@@ -62,6 +67,40 @@ def form_parts(app):
 
 def cells(table):
     return [table.getAccessibleAt(0, col).name for col in range(table.nColumns)]
+
+
+def visible_windows():
+    """The program's mapped top-level windows, found by its process id, not by title."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", PID],
+                           capture_output=True, text=True).stdout.split()
+    return found
+
+
+def net_wm_name(window):
+    """The title a window manager shows, as UTF-8, whatever the locale of this process."""
+    out = subprocess.run(["xprop", "-id", window, "-notype", "-f", "_NET_WM_NAME", "8x",
+                          " $0+", "_NET_WM_NAME"], capture_output=True, text=True).stdout
+    values = out.partition(" ")[2].replace(",", " ").split()
+    if not values or not values[0].startswith("0x"):
+        return None
+    return bytes(int(v, 16) for v in values).decode("utf-8", "replace")
+
+
+def wait_for_window(what, exclude=(), timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if subprocess.run(["kill", "-0", PID], capture_output=True).returncode != 0:
+            raise SystemExit(f"FAIL: waited for {what}, but the program (pid {PID}) has exited; "
+                             f"its log: {out_dir}/tailsum.log")
+        windows = [w for w in visible_windows() if w not in exclude]
+        if windows:
+            return windows[0]
+        time.sleep(0.1)
+    subprocess.run(["import", "-window", "root", f"{out_dir}/failure.png"])
+    seen = {w: net_wm_name(w) for w in visible_windows()}
+    raise SystemExit(f"FAIL: waited {timeout:.0f} s for {what} of pid {PID}; its visible "
+                     f"windows: {seen or 'none'}; screenshot {out_dir}/failure.png, log "
+                     f"{out_dir}/tailsum.log")
 
 
 def click(window, x, y):
@@ -86,7 +125,8 @@ def outer_frame(window):
             int(field["Width"]) + left + right, int(field["Height"]) + top + bottom)
 
 
-window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + CAPTION + "$").split()[0]
+window = wait_for_window("the main window")
+check("window title", net_wm_name(window), CAPTION)
 xdotool("windowactivate", "--sync", window)
 settle()
 # A frame a few device pixels wide is a fraction of a pixel at a higher density; Qt rounds it.
@@ -125,7 +165,8 @@ click(window, *EDIT1)
 xdotool("key", "ctrl+a")
 xdotool("type", "<b>7</b>")
 click(window, *BUTTON1)
-box = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + APP_TITLE + "$").split()[0]
+box = wait_for_window("the error box", exclude=[window])
+check("error box title", net_wm_name(box), APP_TITLE)
 settle()
 box_text = find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "valid" in n.name)
 check("error box text", box_text.name if box_text else None,
@@ -135,8 +176,7 @@ check("error box is an alert", dialog.getRole() if dialog else None, pyatspi.ROL
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box.png"], check=True)
 xdotool("key", "Return")
 settle()
-check("error box closed", subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + APP_TITLE + "$"],
-                                         capture_output=True).returncode, 1)
+check("error box closed", visible_windows(), [window])
 check("line kept after the error", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
 
 click(window, *BUTTON2)

@@ -1,46 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the real program on its own Xvfb display with an accessibility bus, and drives it.
-# Usage: run_e2e.sh <tailsum executable> <output folder for screenshots>
+# Runs the real program on its own Xvfb display under a window manager with an accessibility bus,
+# and drives it. Usage: run_e2e.sh <tailsum executable> <output folder for screenshots and logs>
 # With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density.
 set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
+source "$here/x_session.sh"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-export DISPLAY=":$display"
 scale=${QT_SCALE_FACTOR:-1}
-screen="$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')x24"
-Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-# A real window manager, so the window gets the frame a desktop gives it.
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-    sleep 0.1
-done
+x_session_start "$out_dir" "$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
+status=0
+# As root the session bus cannot raise its file limit and says so; that line is noise here.
 dbus-run-session -- bash -c '
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    sleep 0.5
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$3/at-spi.log" 2>&1 &
     "$1" >"$3/tailsum.log" 2>&1 &
-    app=$!
+    export TAILSUM_PID=$!
     status=0
-    /usr/bin/python3 "$2/drive_window.py" "$3" || status=$?
-    kill "$app" 2>/dev/null || true
+    timeout --kill-after=5 90 /usr/bin/python3 "$2/drive_window.py" "$3" || status=$?
+    [ "$status" -ne 124 ] || echo "e2e: FAIL: the driver did not finish within 90 s" >&2
+    kill "$TAILSUM_PID" 2>/dev/null || true
     exit "$status"
-' e2e "$program" "$here" "$out_dir"
+' e2e "$program" "$here" "$out_dir" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
+if [ "$status" -ne 0 ]; then
+    import -window root "$out_dir/failure.png" 2>/dev/null || true
+    echo "e2e: FAIL (exit $status); program log $out_dir/tailsum.log, screenshots in $out_dir" >&2
+fi
+exit "$status"
