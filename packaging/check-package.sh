@@ -12,7 +12,8 @@ fail() {
 }
 ok() { echo "check-package: ok   $*"; }
 
-for tool in desktop-file-validate cpack dpkg-deb apt-get Xvfb xdotool dbus-run-session; do
+for tool in desktop-file-validate cpack dpkg-deb dpkg-shlibdeps file apt-get Xvfb xdotool xprop \
+    xxd dbus-run-session; do
     command -v "$tool" >/dev/null || fail "missing $tool"
 done
 # A private session bus, so Qt does not autolaunch one that outlives the run.
@@ -126,19 +127,27 @@ read -r -t 20 display <"$work/display" || true
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# xdotool matches names as regular expressions; the caption's only special character is '.'.
-name_pattern="^${caption//./\\.}\$"
+# The window is found by the program's pid: a search by the Cyrillic title depends on the locale.
+net_wm_name() {
+    xprop -id "$1" -notype -f _NET_WM_NAME 8x ' $0+' _NET_WM_NAME 2>/dev/null \
+        | cut -d' ' -f2- | tr -d ', ' | sed 's/0x//g' | xxd -r -p
+}
 for program in "$stage/bin/tailsum" "$work/deb/usr/bin/tailsum"; do
     "$program" >"$work/program.log" 2>&1 &
     app=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name "$name_pattern" | head -n 1) \
-        || true
+    window=
+    deadline=$((SECONDS + 20))
+    while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$app" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] || sleep 0.1
+    done
     [ -n "$window" ] || {
         cat "$work/program.log" >&2
-        fail "$program mapped no window titled '$caption' within 20 s"
+        kill -0 "$app" 2>/dev/null || fail "$program exited before it mapped a window"
+        fail "waited 20 s for $program (pid $app) to map a window; it mapped none"
     }
-    owner=$(xdotool getwindowpid "$window" 2>/dev/null || true)
-    [ "$owner" = "$app" ] || fail "the window belongs to pid '$owner', not to $program ($app)"
+    title=$(net_wm_name "$window")
+    [ "$title" = "$caption" ] || fail "$program's window is titled '$title', not '$caption'"
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=

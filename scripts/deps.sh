@@ -6,7 +6,9 @@ TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbc
     fonts-urw-base35 fonts-liberation2 librsvg2-bin)
 TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
     at-spi2-core python3 python3-pyatspi openbox)
-TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev librsvg2-bin xvfb xdotool dbus-daemon imagemagick)
+# cpack's Debian generator runs dpkg-shlibdeps, which needs file.
+TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
+    dbus-daemon imagemagick)
 TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon)
 
 tailsum_install_missing() {
@@ -19,9 +21,10 @@ tailsum_install_missing() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # Waits up to 10 minutes for another apt or dpkg run to let go of its lock.
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -qq)
+    "${sudo[@]}" "${apt[@]}" update
+    "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 tailsum_cmake_flags() {

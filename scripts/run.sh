@@ -5,6 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
+# Without a display Qt aborts with a core dump after the build; say so at once instead.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): run it in a desktop" \
+        "session, or under a virtual one with: xvfb-run -a ./scripts/run.sh" >&2
+    exit 1
+fi
+
 tailsum_install_missing "${TAILSUM_BUILD_PACKAGES[@]}"
 
 # shellcheck disable=SC2046
