@@ -120,6 +120,14 @@ if count:
     check("count field labelled by", related(count[0], pyatspi.RELATION_LABELLED_BY),
           [(pyatspi.ROLE_LABEL, LABEL1)])
 check("result label labels nothing", related(result, pyatspi.RELATION_LABEL_FOR), [])
+# Docks group the window under the menu entry that names its window class.
+desktop_entry = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..",
+                             "packaging", "io.github.tailsum.tailsum.desktop")
+with open(desktop_entry, encoding="utf-8") as entry:
+    wm_class = [l.split("=", 1)[1].strip() for l in entry if l.startswith("StartupWMClass=")]
+wm_class_prop = subprocess.run(["xprop", "-id", window, "WM_CLASS"], check=True,
+                               capture_output=True, text=True).stdout
+check("window class is the entry's StartupWMClass", wm_class_prop.split('"')[3:4], wm_class)
 check("cells at start", cells(table), [""] * 12)
 
 # Type the numbers, Enter after each: the cell editor moves one column right.
