@@ -35,7 +35,9 @@ cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 || {
 }
 version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$build/CPackConfig.cmake")
 deb="$build/tailsum_${version}_$(dpkg --print-architecture).deb"
-[ -n "$version" ] && [ -f "$deb" ] || fail "cpack made no $deb"
+if [ -z "$version" ] || [ ! -f "$deb" ]; then
+    fail "cpack made no $deb"
+fi
 
 # Errors and warnings fail. Informational and pedantic tags are shown; none is left today, so the
 # package ships no lintian overrides.

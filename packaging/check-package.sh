@@ -60,8 +60,8 @@ ok "built $(basename "$deb")"
 # Contents: the program, the entry, the metainfo, the icons, the manual pages, the copyright and
 # changelog, and nothing from elsewhere in the tree.
 dpkg-deb -c "$deb" | awk '{ print $1, $6 }' >"$work/contents" || fail "dpkg-deb -c cannot read $deb"
-expected=(./usr/bin/tailsum ./usr/share/applications/$app_id.desktop
-    ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/$app_id.svg
+expected=(./usr/bin/tailsum "./usr/share/applications/$app_id.desktop"
+    "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     ./usr/share/man/man1/tailsum.1.gz ./usr/share/man/ru/man1/tailsum.1.gz
     ./usr/share/doc/tailsum/copyright ./usr/share/doc/tailsum/changelog.gz)
 if grep -q '^TAILSUM_RSVG_CONVERT:FILEPATH=/' "$build/CMakeCache.txt"; then
