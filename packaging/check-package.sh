@@ -23,6 +23,7 @@ fi
 
 build=$(realpath "${1:?usage: check-package.sh <build dir>}")
 here=$(dirname "$(realpath "$0")")
+app_id=io.github.tailsum.tailsum
 caption="На место минимального массива записать сумму последних N элементов."
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (is packaging/ added?)"
 
@@ -38,7 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-desktop-file-validate "$here/tailsum.desktop" || fail "desktop-file-validate rejects tailsum.desktop"
+desktop-file-validate "$here/$app_id.desktop" || fail "desktop-file-validate rejects $app_id.desktop"
 ok "desktop entry validates"
 
 cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 || {
@@ -57,13 +58,16 @@ if [ -z "$version" ] || [ ! -f "$deb" ]; then
 fi
 ok "built $(basename "$deb")"
 
-# Contents: the program, the entry, the icons, and nothing from elsewhere in the tree.
+# Contents: the program, the entry, the metainfo, the icons, the manual pages, the copyright and
+# changelog, and nothing from elsewhere in the tree.
 dpkg-deb -c "$deb" | awk '{ print $1, $6 }' >"$work/contents" || fail "dpkg-deb -c cannot read $deb"
-expected=(./usr/bin/tailsum ./usr/share/applications/tailsum.desktop
-    ./usr/share/icons/hicolor/scalable/apps/tailsum.svg)
+expected=(./usr/bin/tailsum "./usr/share/applications/$app_id.desktop"
+    "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    ./usr/share/man/man1/tailsum.1.gz ./usr/share/man/ru/man1/tailsum.1.gz
+    ./usr/share/doc/tailsum/copyright ./usr/share/doc/tailsum/changelog.gz)
 if grep -q '^TAILSUM_RSVG_CONVERT:FILEPATH=/' "$build/CMakeCache.txt"; then
     for size in 16 32 48 64 128 256; do
-        expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tailsum.png")
+        expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
     done
 else
     echo "check-package: note: built without rsvg-convert, so only the SVG icon is expected"
@@ -94,14 +98,14 @@ apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
 ok "apt-get resolves the dependencies"
 
 dpkg-deb -x "$deb" "$work/deb" || fail "dpkg-deb -x cannot unpack $deb"
-desktop-file-validate "$work/deb/usr/share/applications/tailsum.desktop" \
+desktop-file-validate "$work/deb/usr/share/applications/$app_id.desktop" \
     || fail "the packaged desktop entry does not validate"
 # A search path in the binary would make the loader look beside /usr/bin for libraries.
 if readelf -d "$work/deb/usr/bin/tailsum" | grep -qE 'RPATH|RUNPATH'; then
     fail "the packaged binary carries a library search path"
 fi
 if command -v identify >/dev/null; then
-    for png in "$work"/deb/usr/share/icons/hicolor/*x*/apps/tailsum.png; do
+    for png in "$work"/deb/usr/share/icons/hicolor/*x*/apps/"$app_id".png; do
         [ -e "$png" ] || continue
         size=$(basename "$(dirname "$(dirname "$png")")")
         [ "$(identify -format '%wx%h' "$png")" = "$size" ] || fail "$png is not $size"
@@ -114,7 +118,7 @@ cmake --install "$build" --prefix "$stage" >"$work/install.log" 2>&1 || {
     fail "cmake --install failed"
 }
 [ -x "$stage/bin/tailsum" ] || fail "cmake --install put no bin/tailsum in $stage"
-[ -f "$stage/share/applications/tailsum.desktop" ] || fail "cmake --install put no desktop entry"
+[ -f "$stage/share/applications/$app_id.desktop" ] || fail "cmake --install put no desktop entry"
 ok "installed into a staging prefix"
 
 # Xvfb picks a free display and writes its number once it accepts clients.

@@ -52,6 +52,8 @@ TForm1::TForm1() {
     Button1->OnClick = [this] { Button1Click(); };
 
     Edit1->setGeometry(248, 320, 329, 21);
+    // A screen reader names the count field by the caption that asks for it.
+    Label1->setBuddy(Edit1);
 
     Button2->setGeometry(640, 432, 177, 33);
     Button2->SetCaption(QStringLiteral("Еще раз"));

@@ -142,6 +142,32 @@ icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], capture_output=T
                       text=True).stdout
 check("window icon set", "Icon (64 x 64)" in icon, True)
 check("result label at start", result.name, "")
+
+# A screen reader names the count field by Label1's caption; the result line keeps no name of
+# its own beyond its text.
+LABEL1 = "Введите колличество последних чисел"
+children = [form.getChildAtIndex(i) for i in range(form.childCount)]
+count = [c for c in children if c.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
+check("count field's accessible name", [c.name for c in count], [LABEL1])
+
+
+def related(node, relation):
+    return [(r.getTarget(i).getRole(), r.getTarget(i).name) for r in node.getRelationSet()
+            if r.getRelationType() == relation for i in range(r.getNTargets())]
+
+
+if count:
+    check("count field labelled by", related(count[0], pyatspi.RELATION_LABELLED_BY),
+          [(pyatspi.ROLE_LABEL, LABEL1)])
+check("result label labels nothing", related(result, pyatspi.RELATION_LABEL_FOR), [])
+# Docks group the window under the menu entry that names its window class.
+desktop_entry = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..",
+                             "packaging", "io.github.tailsum.tailsum.desktop")
+with open(desktop_entry, encoding="utf-8") as entry:
+    wm_class = [l.split("=", 1)[1].strip() for l in entry if l.startswith("StartupWMClass=")]
+wm_class_prop = subprocess.run(["xprop", "-id", window, "WM_CLASS"], check=True,
+                               capture_output=True, text=True).stdout
+check("window class is the entry's StartupWMClass", wm_class_prop.split('"')[3:4], wm_class)
 check("cells at start", cells(table), [""] * 12)
 
 # Type the numbers, Enter after each: the cell editor moves one column right.
