@@ -3,7 +3,7 @@
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it.
 TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev
-    fonts-urw-base35 fonts-liberation2 librsvg2-bin)
+    fonts-urw-base35 fonts-liberation2 librsvg2-bin qt6-translations-l10n)
 TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
     at-spi2-core python3 python3-pyatspi openbox)
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev librsvg2-bin xvfb xdotool dbus-daemon imagemagick)

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "error_box.h"
 #include "form.h"
 
 #include <QFileInfo>
 #include <QFont>
-#include <QMessageBox>
 #include <cassert>
 
 TApplication* Application = nullptr;
@@ -73,8 +73,5 @@ void TApplication::Invoke(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, title, ErrorBoxText(QString::fromUtf8(error.what())),
-                    QMessageBox::Ok, activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    TErrorBox::Show(activeWindow(), title, ErrorBoxText(QString::fromUtf8(error.what())));
 }
