@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <cassert>
 
 TApplication* Application = nullptr;
@@ -39,6 +41,12 @@ TApplication::TApplication(int& argc, char** argv)
     assert(Application == nullptr);
     Application = this;
     InstallFontSubstitutions();
+    // The window is Russian whatever the system's language, and so are Qt's own texts in it.
+    if (qtTranslations.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTranslations);
+    }
 }
 
 TApplication::~TApplication() {

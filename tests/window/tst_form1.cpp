@@ -2,12 +2,16 @@
 #include "Unit1.h"
 #include "application.h"
 #include "colors.h"
+#include "error_box.h"
 
 #include <QAccessible>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -20,26 +24,35 @@ namespace {
 struct ErrorBox {
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stopIcon = false;
     qsizetype buttonCount = 0;
-    bool okButton = false;
-    Qt::TextFormat format = Qt::AutoText;
+    QString buttonText;
+    bool buttonIcon = false;
+    bool plainText = false;
+    QRect frame;
+    bool okFocused = false;
 };
 
 // Runs the action and closes the modal box it opens, if any, recording what the box showed.
 std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action) {
     std::optional<ErrorBox> seen;
     QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             return;
         }
+        const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
         seen = ErrorBox{box->windowTitle(),
-                        box->text(),
-                        box->icon(),
-                        box->buttons().size(),
-                        box->button(QMessageBox::Ok) != nullptr,
-                        box->textFormat()};
+                        box->TextView()->toPlainText(),
+                        labels.size() == 1 && !labels.front()->pixmap().isNull(),
+                        buttons.size(),
+                        buttons.value(0)->text(),
+                        !buttons.value(0)->icon().isNull(),
+                        // A plain text view: markup is never read as rich text.
+                        box->TextView()->document()->toPlainText() == box->Text(),
+                        box->frameGeometry(),
+                        box->focusWidget() == box->OkButton()};
         QTest::keyClick(box, Qt::Key_Enter);
     });
     action();
@@ -477,10 +490,12 @@ void TestForm1::errorBox() {
     QVERIFY(box.has_value());
     QCOMPARE(box->text, message);
     QCOMPARE(box->title, Application->Title());
-    QCOMPARE(box->icon, QMessageBox::Critical);
+    QVERIFY(box->stopIcon);
     QCOMPARE(box->buttonCount, 1);
-    QVERIFY(box->okButton);
-    QCOMPARE(box->format, Qt::PlainText);
+    QCOMPARE(box->buttonText, QStringLiteral("OK"));
+    QVERIFY(!box->buttonIcon);
+    QVERIFY(box->plainText);
+    QVERIFY(box->okFocused);
 
     QCOMPARE(form->Label2->Caption(), lineBefore);
     QCOMPARE(form->Edit1->text(), count);
