@@ -5,7 +5,7 @@
 TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev
     fonts-urw-base35 fonts-liberation2 librsvg2-bin qt6-translations-l10n)
 TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
-    at-spi2-core python3 python3-pyatspi openbox)
+    at-spi2-core python3 python3-pyatspi openbox xclip)
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev librsvg2-bin xvfb xdotool dbus-daemon imagemagick)
 TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon)
 

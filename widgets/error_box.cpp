@@ -25,8 +25,10 @@ constexpr int LineChars = 60;
 
 // Screen readers announce the box as an alert, as they do any message box.
 QAccessibleInterface* ErrorBoxAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TErrorBox") && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    if (className == QLatin1String("QDialog")) {
+        if (auto* box = dynamic_cast<TErrorBox*>(object)) {
+            return new QAccessibleWidget(box, QAccessible::AlertMessage);
+        }
     }
     return nullptr;
 }
@@ -142,9 +144,10 @@ void TErrorBox::FitToScreen(const QString& text) {
     const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, 640, 480);
     const QFontMetrics metrics(textView->font());
 
-    layout()->activate();
     // What the box needs around the text: the icon, the spacing, the margins and the button.
-    const QSize outside = layout()->totalSizeHint() - textView->sizeHint();
+    textView->setFixedSize(1, 1);
+    layout()->activate();
+    const QSize outside = layout()->totalSizeHint() - QSize(1, 1);
     // A window manager's frame, which the box does not know before it is shown.
     const int frame = metrics.height() * 3;
     const int maxTextWidth = std::max(
@@ -177,11 +180,9 @@ void TErrorBox::FitToScreen(const QString& text) {
         width += textView->verticalScrollBar()->sizeHint().width();
         textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    textView->setMinimumSize(width, std::max(textHeight, metrics.height()));
-    textView->setMaximumHeight(std::max(textHeight, metrics.height()));
-    const QSize size(width + outside.width(), std::max(textHeight, metrics.height()) + outside.height());
-    resize(size.boundedTo(available.size()));
-    setMaximumSize(available.size());
+    textView->setFixedSize(width, std::max(textHeight, metrics.height()) + 1);
+    layout()->activate();
+    resize(layout()->totalSizeHint().boundedTo(available.size()));
 }
 
 void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text) {

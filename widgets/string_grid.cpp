@@ -250,6 +250,7 @@ bool TStringGrid::PasteBlock(const QString& text, QLineEdit* keyEditor) {
             // Through the editor, so Undo in the cell takes the paste back.
             open->selectAll();
             open->insert(fields[i]);
+            SelectWholeText(*open);
         }
         SetCells(col, row, fields[i]);
     }

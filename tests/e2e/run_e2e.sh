@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on its own Xvfb display with an accessibility bus, and drives it.
 # Usage: run_e2e.sh <tailsum executable> <output folder for screenshots>
-# With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density.
+# With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density; TAILSUM_E2E_SCREEN
+# (1280x800, say) sets the screen's size in device pixels.
 set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
@@ -14,7 +15,7 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
 done
 export DISPLAY=":$display"
 scale=${QT_SCALE_FACTOR:-1}
-screen="$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')x24"
+screen="${TAILSUM_E2E_SCREEN:-$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')}x24"
 Xvfb "$DISPLAY" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
