@@ -38,16 +38,22 @@ void OpenAndClose(const std::function<void()>& exec) {
     exec();
 }
 
+// The window the boxes belong to, as the program's boxes belong to its form.
+QWidget* Owner() {
+    return QApplication::topLevelWidgets().value(0);
+}
+
 void QtBox(const QString& text) {
     OpenAndClose([&text] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("bench"), text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("bench"), text, QMessageBox::Ok,
+                        Owner());
         box.setTextFormat(Qt::PlainText);
         box.exec();
     });
 }
 
 void OurBox(const QString& text) {
-    OpenAndClose([&text] { TErrorBox::Show(nullptr, QStringLiteral("bench"), text); });
+    OpenAndClose([&text] { TErrorBox::Show(Owner(), QStringLiteral("bench"), text); });
 }
 
 // KiB of resident memory gained per box over `count` boxes, after a warm-up.
@@ -84,6 +90,9 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     const int count = argc > 1 ? std::stoi(argv[1]) : 400;
+    QWidget owner;
+    owner.resize(897, 540);
+    owner.show();
 
     const double qtGrowth = GrowthPerBox(QtBox, count);
     const double ourGrowth = GrowthPerBox(OurBox, count);
