@@ -150,15 +150,15 @@ void TErrorBox::FitToScreen(const QString& text) {
     const QSize outside = layout()->totalSizeHint() - QSize(1, 1);
     // A window manager's frame, which the box does not know before it is shown.
     const int frame = metrics.height() * 3;
-    const int maxTextWidth = std::max(
-        metrics.averageCharWidth() * 8,
-        std::min(metrics.averageCharWidth() * LineChars, available.width() - outside.width() - frame));
+    const int maxTextWidth = std::max(metrics.averageCharWidth() * 8,
+                                      std::min(metrics.averageCharWidth() * LineChars,
+                                               available.width() - outside.width() - frame));
     int longest = 0;
     for (qsizetype from = 0; from <= text.size() && longest < maxTextWidth;) {
         const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
         const qsizetype to = end < 0 ? text.size() : end;
         // Beyond the widest line the view takes, a line's exact width does not matter.
-        const QString line = text.mid(from, std::min<qsizetype>(to - from, LineChars * 4));
+        const QString line = text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
         longest = std::max(longest, metrics.horizontalAdvance(line));
         from = to + 1;
     }
@@ -169,9 +169,9 @@ void TErrorBox::FitToScreen(const QString& text) {
     // need not be laid out twice to find it out.
     const bool surelyScrolls =
         text.size() / std::max(textWidth, 1) * metrics.lineSpacing() > maxTextHeight;
-    int textHeight = surelyScrolls ? maxTextHeight + 1
-                                   : WrappedHeight(text, textView->font(), textWidth,
-                                                   textView->wordWrapMode());
+    int textHeight =
+        surelyScrolls ? maxTextHeight + 1
+                      : WrappedHeight(text, textView->font(), textWidth, textView->wordWrapMode());
     int width = textWidth;
     // Decided here, not as needed: a scroll bar that comes and goes changes the width.
     textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

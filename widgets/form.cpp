@@ -11,8 +11,10 @@ QRect FitFrameInside(const QRect& frame, const QRect& available) {
     }
     // Moved first, so the window keeps its size wherever it can.
     const QSize size = frame.size().boundedTo(available.size());
-    const int left = std::clamp(frame.left(), available.left(), available.right() - size.width() + 1);
-    const int top = std::clamp(frame.top(), available.top(), available.bottom() - size.height() + 1);
+    const int left =
+        std::clamp(frame.left(), available.left(), available.right() - size.width() + 1);
+    const int top =
+        std::clamp(frame.top(), available.top(), available.bottom() - size.height() + 1);
     return {QPoint(left, top), size};
 }
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QStyledItemDelegate>
-
 #include <QString>
+#include <QStyledItemDelegate>
 
 class TStringGrid;
 

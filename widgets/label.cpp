@@ -36,8 +36,7 @@ QString WrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width
             }
             lastBlank = i;
         }
-        if (lastBlank > lineStart &&
-            metrics.horizontalAdvance(line.mid(lineStart)) > width) {
+        if (lastBlank > lineStart && metrics.horizontalAdvance(line.mid(lineStart)) > width) {
             wrapped += line.mid(lineStart, lastBlank - lineStart) + QLatin1Char('\n');
             lineStart = lastBlank + 1;
         }

@@ -329,8 +329,7 @@ bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
         return keyEditor != nullptr;
     case Qt::Key_Left:
     case Qt::Key_Right: {
-        if (keyEditor == nullptr ||
-            (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        if (keyEditor == nullptr || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
             return false;
         }
         const bool left = key == Qt::Key_Left;

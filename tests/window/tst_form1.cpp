@@ -7,16 +7,16 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QMenu>
-#include <QTextDocument>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -47,16 +47,12 @@ std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action) 
         }
         const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
         const QList<QLabel*> labels = box->findChildren<QLabel*>();
-        seen = ErrorBox{box->windowTitle(),
-                        box->TextView()->toPlainText(),
-                        labels.size() == 1 && !labels.front()->pixmap().isNull(),
-                        buttons.size(),
-                        buttons.value(0)->text(),
-                        !buttons.value(0)->icon().isNull(),
+        seen = ErrorBox{box->windowTitle(), box->TextView()->toPlainText(),
+                        labels.size() == 1 && !labels.front()->pixmap().isNull(), buttons.size(),
+                        buttons.value(0)->text(), !buttons.value(0)->icon().isNull(),
                         // A plain text view: markup is never read as rich text.
                         box->TextView()->document()->toPlainText() == box->Text(),
-                        box->frameGeometry(),
-                        box->focusWidget() == box->OkButton()};
+                        box->frameGeometry(), box->focusWidget() == box->OkButton()};
         QTest::keyClick(box, Qt::Key_Enter);
     });
     action();
@@ -778,7 +774,8 @@ void TestForm1::blockPaste_data() {
         << 1 << " 4\r\n5 \n\r6"
         << QStringList{" 4", "5 ", "", "6", "e", "f", "g", "h", "i", "j", "k"};
     QTest::newRow("trailing line break ends the last field")
-        << 10 << "7\t8\n" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "7", "8"};
+        << 10 << "7\t8\n"
+        << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "7", "8"};
     QTest::newRow("past the last column dropped")
         << 10 << "1\t2\t3\t4" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "1", "2"};
     QTest::newRow("empty fields empty the cells")
@@ -831,10 +828,10 @@ void TestForm1::enterPressesFocusedButton_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("line");
-    QTest::newRow("Return on Вычислить") << "Button1" << int(Qt::Key_Return)
-                                         << Line("0 0 0 0 0 0 0 0 0 0 0 0");
-    QTest::newRow("Enter on Вычислить") << "Button1" << int(Qt::Key_Enter)
-                                        << Line("0 0 0 0 0 0 0 0 0 0 0 0");
+    QTest::newRow("Return on Вычислить")
+        << "Button1" << int(Qt::Key_Return) << Line("0 0 0 0 0 0 0 0 0 0 0 0");
+    QTest::newRow("Enter on Вычислить")
+        << "Button1" << int(Qt::Key_Enter) << Line("0 0 0 0 0 0 0 0 0 0 0 0");
     QTest::newRow("Return on Еще раз") << "Button2" << int(Qt::Key_Return) << " ";
     QTest::newRow("Space on Еще раз") << "Button2" << int(Qt::Key_Space) << " ";
 }
@@ -909,12 +906,12 @@ void TestForm1::fitFrameInside_data() {
     const QRect screen(0, 0, 1280, 800);
     QTest::newRow("inside stays") << QRect(192, 114, 897, 540) << screen
                                   << QRect(192, 114, 897, 540);
-    QTest::newRow("moved in, size kept") << QRect(384, 228, 897, 540) << screen
-                                         << QRect(383, 228, 897, 540);
-    QTest::newRow("moved and shrunk") << QRect(384, 228, 1794, 1080) << screen
-                                      << QRect(0, 0, 1280, 800);
-    QTest::newRow("below a top panel") << QRect(192, 0, 897, 540) << QRect(0, 30, 1280, 770)
-                                       << QRect(192, 30, 897, 540);
+    QTest::newRow("moved in, size kept")
+        << QRect(384, 228, 897, 540) << screen << QRect(383, 228, 897, 540);
+    QTest::newRow("moved and shrunk")
+        << QRect(384, 228, 1794, 1080) << screen << QRect(0, 0, 1280, 800);
+    QTest::newRow("below a top panel")
+        << QRect(192, 0, 897, 540) << QRect(0, 30, 1280, 770) << QRect(192, 30, 897, 540);
 }
 
 void TestForm1::fitFrameInside() {
