@@ -865,12 +865,14 @@ void TestForm1::longResultWraps() {
     for (const QString& text : shown.split(u'\n')) {
         QVERIFY(metrics.horizontalAdvance(text) <= form->width() - form->Label2->x());
     }
-    QVERIFY(shown.split(u'\n').contains(QStringLiteral("-23622320128")) ||
-            shown.contains(QStringLiteral("-23622320128")));
+    QVERIFY(shown.startsWith(QStringLiteral(" 0 -23622320128 -2147483648")));
+
+    // A wider window, maximised say, takes the line on one line again.
+    form->resize(1900, form->height());
+    QCOMPARE(form->Label2->text().count(u'\n'), 1);
+    QCOMPARE(form->Label2->Caption(), caption);
 
     // A short line, computed after it, is one line again.
-    Compute();
-    form->StringGrid1->SetCells(1, 0, QString());
     for (int col = 1; col <= 11; ++col) {
         form->StringGrid1->SetCells(col, 0, QString());
     }
