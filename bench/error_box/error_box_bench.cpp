@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opens and closes many error boxes and reports how resident memory grows per box, for Qt's
+// Under the program's application object (its fonts and translations), opens and closes many
+// error boxes and reports how resident memory grows per box, for Qt's
 // QMessageBox (the baseline) and for TErrorBox, and how long a box with a 1 MiB message takes
 // to appear against one with a short message. Runs on the offscreen platform unless told
 // otherwise: QT_QPA_PLATFORM=xcb measures on a real display.
 // Usage: tailsum_error_box_bench [boxes per round, default 400]
+#include "application.h"
 #include "error_box.h"
 
 #include <QApplication>
@@ -88,7 +90,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     const int count = argc > 1 ? std::stoi(argv[1]) : 400;
     QWidget owner;
     owner.resize(897, 540);
