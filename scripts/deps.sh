@@ -3,9 +3,9 @@
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it.
 TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev
-    fonts-urw-base35 fonts-liberation2 librsvg2-bin gzip)
+    fonts-urw-base35 fonts-liberation2 librsvg2-bin gzip qt6-translations-l10n)
 TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
-    at-spi2-core python3 python3-pyatspi openbox)
+    at-spi2-core python3 python3-pyatspi openbox xclip)
 # cpack's Debian generator runs dpkg-shlibdeps, which needs file.
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
     dbus-daemon imagemagick lintian appstream)

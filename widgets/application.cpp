@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "error_box.h"
 #include "form.h"
 
 #include <QFileInfo>
 #include <QFont>
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <cassert>
 
 TApplication* Application = nullptr;
@@ -39,6 +41,12 @@ TApplication::TApplication(int& argc, char** argv)
     assert(Application == nullptr);
     Application = this;
     InstallFontSubstitutions();
+    // The window is Russian whatever the system's language, and so are Qt's own texts in it.
+    if (qtTranslations.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&qtTranslations);
+    }
 }
 
 TApplication::~TApplication() {
@@ -73,8 +81,5 @@ void TApplication::Invoke(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, title, ErrorBoxText(QString::fromUtf8(error.what())),
-                    QMessageBox::Ok, activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    TErrorBox::Show(activeWindow(), title, ErrorBoxText(QString::fromUtf8(error.what())));
 }

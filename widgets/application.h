@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 #include <concepts>
 #include <exception>
 #include <functional>
@@ -47,6 +48,7 @@ private:
     void AdoptForm(std::unique_ptr<TForm> form);
 
     QString title;
+    QTranslator qtTranslations;
     std::vector<std::unique_ptr<TForm>> forms;
 };
 

@@ -3,6 +3,7 @@
 
 #include "application.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 TButton::TButton(QWidget* parent)
@@ -20,4 +21,17 @@ void TButton::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses a focused button as Space does; a held key presses it once.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

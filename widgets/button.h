@@ -5,8 +5,9 @@
 #include <QString>
 #include <functional>
 
-// A push button that is never a default button, so Enter elsewhere presses nothing. OnClick
-// runs through the application object. The keyboard focus shows as a dotted frame inside it.
+// A push button that is never a default button, so Enter elsewhere presses nothing; Enter on
+// the focused button presses it. OnClick runs through the application object. The keyboard
+// focus shows as a dotted frame inside it.
 class TButton : public QPushButton {
 public:
     explicit TButton(QWidget* parent);
@@ -18,4 +19,5 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -2,6 +2,21 @@
 #include "form.h"
 
 #include <QPalette>
+#include <QScreen>
+#include <algorithm>
+
+QRect FitFrameInside(const QRect& frame, const QRect& available) {
+    if (available.isEmpty() || available.contains(frame)) {
+        return frame;
+    }
+    // Moved first, so the window keeps its size wherever it can.
+    const QSize size = frame.size().boundedTo(available.size());
+    const int left =
+        std::clamp(frame.left(), available.left(), available.right() - size.width() + 1);
+    const int top =
+        std::clamp(frame.top(), available.top(), available.bottom() - size.height() + 1);
+    return {QPoint(left, top), size};
+}
 
 TForm::TForm() {
     setAutoFillBackground(true);
@@ -57,7 +72,10 @@ void TForm::FitClientToFrame() {
         return;
     }
     frameFitted = true;
-    resize(outerBounds.width() - (frame.width() - client.width()),
-           outerBounds.height() - (frame.height() - client.height()));
-    move(outerBounds.topLeft());
+    // At a high scale the designed frame can pass the screen's edges, its close button with it.
+    const QRect target =
+        FitFrameInside(outerBounds, screen() ? screen()->availableGeometry() : QRect());
+    resize(target.width() - (frame.width() - client.width()),
+           target.height() - (frame.height() - client.height()));
+    move(target.topLeft());
 }

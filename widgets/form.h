@@ -38,3 +38,7 @@ private:
     QRect outerBounds;
     bool frameFitted = false;
 };
+
+// The frame moved, and if it must then shrunk, to lie inside the available area; unchanged when
+// it lies inside already.
+QRect FitFrameInside(const QRect& frame, const QRect& available);

@@ -3,9 +3,41 @@
 
 #include "string_grid.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+// Room the editor and the painted cell keep between the text and the cell's edges.
+constexpr int TextMargins = 6;
+// A tip shows this many characters a line, and at most this many lines.
+constexpr qsizetype TipLineChars = 64;
+constexpr qsizetype TipLines = 64;
+
+bool FitsCell(const QFontMetrics& metrics, const QString& text, int cellWidth) {
+    // No glyph is narrower than a pixel, so a long text is not measured at all.
+    return text.size() <= cellWidth && metrics.horizontalAdvance(text) <= cellWidth - TextMargins;
+}
+
+} // namespace
+
+// The cell's text as rich text that shows every character as typed: markup in it stays text.
+// A text past the tip's room ends in an ellipsis.
+QString GridCellTip(const QString& text) {
+    QStringList lines;
+    for (qsizetype from = 0; from < text.size() && lines.size() < TipLines; from += TipLineChars) {
+        lines.push_back(text.mid(from, TipLineChars).toHtmlEscaped());
+    }
+    if (text.size() > TipLineChars * TipLines) {
+        lines.back() += QChar(0x2026);
+    }
+    return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
+}
 
 TGridCellDelegate::TGridCellDelegate(TStringGrid* grid)
     : QStyledItemDelegate(grid)
@@ -42,9 +74,11 @@ QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     connect(editor, &QLineEdit::textEdited, editor,
             [this, editor, cell = QPersistentModelIndex(index)] {
                 if (cell.isValid()) {
+                    grid->SelectOnlyCurrent();
                     grid->model()->setData(cell, editor->text(), Qt::EditRole);
                 }
             });
+
     grid->EditorCreated(editor);
     return editor;
 }
@@ -58,7 +92,39 @@ void TGridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     }
 }
 
+bool TGridCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid()) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (FitsCell(option.fontMetrics, text, option.rect.width())) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(event->globalPos(), GridCellTip(text), view->viewport(), option.rect);
+    }
+    return true;
+}
+
 bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (line != nullptr && event->type() == QEvent::MouseButtonDblClick) {
+        // The whole number, its sign included, not the word under the pointer.
+        TStringGrid::SelectWholeText(*line);
+        return true;
+    }
+    if (line != nullptr && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (FitsCell(line->fontMetrics(), line->text(), line->width())) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), GridCellTip(line->text()), line);
+        }
+        return true;
+    }
+    if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
+        grid->SelectOnlyCurrent();
+    }
     if (event->type() == QEvent::KeyPress) {
         if (auto* editor = qobject_cast<QLineEdit*>(watched)) {
             if (grid->HandleKey(*static_cast<QKeyEvent*>(event), editor)) {

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QStyledItemDelegate>
 
 class TStringGrid;
+
+// A cell's text for a tooltip: plain, as typed, in lines that fit a screen.
+QString GridCellTip(const QString& text);
 
 // Draws the grid's cells and runs its cell editor: fixed cells look like buttons, and every
 // keystroke in the editor reaches the grid first and the cell's text at once.
@@ -16,6 +20,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // A cell too narrow for its text shows it whole in a tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

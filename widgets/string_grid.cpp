@@ -5,9 +5,12 @@
 #include "grid_cell_delegate.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <utility>
 
 TStringGrid::TStringGrid(QWidget* parent)
@@ -129,7 +132,7 @@ void TStringGrid::UpdateEditor() {
         editorCell = current;
         QAbstractItemView::openPersistentEditor(current);
         if (editor) {
-            editor->selectAll();
+            SelectWholeText(*editor);
             if (hadFocus) {
                 editor->setFocus(Qt::OtherFocusReason);
             }
@@ -147,6 +150,111 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
     if (editor) {
         editor->setFocus(event->reason());
     }
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    // A press on a fixed cell, or past the cells, starts no selection, nor does the drag after it.
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    pressOutsideCells = !pressed.isValid() || IsFixed(pressed.column(), pressed.row());
+    if (pressOutsideCells) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (pressOutsideCells && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(pressOutsideCells, false)) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
+}
+
+// The right press has made the cell current and opened its editor; its menu opens at once.
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex clicked = indexAt(event->pos());
+    if (editor == nullptr || !clicked.isValid() || clicked != currentIndex()) {
+        QTableWidget::contextMenuEvent(event);
+        return;
+    }
+    const QPoint at = editor->mapFromGlobal(event->globalPos());
+    QContextMenuEvent forwarded(event->reason(), at, event->globalPos(), event->modifiers());
+    QApplication::sendEvent(editor, &forwarded);
+}
+
+void TStringGrid::SelectWholeText(QLineEdit& line) {
+    // Anchored at the end with the caret at the start, so a text wider than the cell shows its
+    // start, sign included.
+    line.setSelection(static_cast<int>(line.text().size()), -static_cast<int>(line.text().size()));
+}
+
+void TStringGrid::SelectOnlyCurrent() {
+    if (currentIndex().isValid() && selectionModel()->selectedIndexes().size() > 1) {
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+QString TStringGrid::SelectedBlockText() const {
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.size() != 1) {
+        return {};
+    }
+    const QTableWidgetSelectionRange& block = ranges.front();
+    QStringList lines;
+    for (int row = block.topRow(); row <= block.bottomRow(); ++row) {
+        QStringList fields;
+        for (int col = block.leftColumn(); col <= block.rightColumn(); ++col) {
+            fields.push_back(Cells(col, row));
+        }
+        lines.push_back(fields.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool TStringGrid::CopyBlock() {
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.size() != 1 || ranges.front().rowCount() * ranges.front().columnCount() < 2) {
+        return false;
+    }
+    QGuiApplication::clipboard()->setText(SelectedBlockText());
+    return true;
+}
+
+bool TStringGrid::PasteBlock(const QString& text, QLineEdit* keyEditor) {
+    static const QRegularExpression separator(QStringLiteral("\t|\r\n|\r|\n"));
+    if (!text.contains(separator) || !(options & goEditing)) {
+        return false;
+    }
+    QString fieldsText = text;
+    // A copied block ends with a line break; it closes the last field, it is not one more.
+    static const QRegularExpression lastBreak(QStringLiteral("(\r\n|\r|\n)$"));
+    fieldsText.remove(lastBreak);
+    const QStringList fields = fieldsText.split(separator);
+    const int row = Row();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const int col = Col() + static_cast<int>(i);
+        if (col >= ColCount()) {
+            break;
+        }
+        QLineEdit* open = keyEditor != nullptr ? keyEditor : editor.data();
+        if (col == Col() && open != nullptr) {
+            // Through the editor, so Undo in the cell takes the paste back.
+            open->selectAll();
+            open->insert(fields[i]);
+            SelectWholeText(*open);
+        }
+        SetCells(col, row, fields[i]);
+    }
+    return true;
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
@@ -220,20 +328,35 @@ bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
         // The editor stays open on its cell; OnKeyPress has had the key.
         return keyEditor != nullptr;
     case Qt::Key_Left:
-        if (keyEditor != nullptr && keyEditor->cursorPosition() == 0 &&
-            !keyEditor->hasSelectedText()) {
-            MoveCol(-1, false);
+    case Qt::Key_Right: {
+        if (keyEditor == nullptr || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return false;
+        }
+        const bool left = key == Qt::Key_Left;
+        const bool wholeSelected = keyEditor->hasSelectedText() &&
+                                   keyEditor->selectedText().size() == keyEditor->text().size();
+        const bool atEdge = !keyEditor->hasSelectedText() &&
+                            keyEditor->cursorPosition() == (left ? 0 : keyEditor->text().size());
+        if (wholeSelected || atEdge) {
+            MoveCol(left ? -1 : 1, false);
             return true;
         }
         return false;
-    case Qt::Key_Right:
-        if (keyEditor != nullptr && keyEditor->cursorPosition() == keyEditor->text().size() &&
-            !keyEditor->hasSelectedText()) {
-            MoveCol(1, false);
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event.modifiers() & Qt::ControlModifier) {
+            SetCol(key == Qt::Key_Home ? fixedCols : ColCount() - 1);
             return true;
         }
         return false;
     default:
+        if (event.matches(QKeySequence::Copy)) {
+            return CopyBlock();
+        }
+        if (event.matches(QKeySequence::Paste)) {
+            return PasteBlock(QGuiApplication::clipboard()->text(), keyEditor);
+        }
         return false;
     }
 }

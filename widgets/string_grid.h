@@ -48,14 +48,27 @@ public:
     // The editor of the current cell, when one is open.
     QLineEdit* InplaceEditor() const { return editor; }
 
+    // The selected block as tab-separated text, one line a row; an empty cell is an empty field.
+    QString SelectedBlockText() const;
+    // Fills cells from the current one rightwards, one field of a text with tabs or line breaks
+    // each; false, changing nothing, for a text with neither.
+    bool PasteBlock(const QString& text, QLineEdit* keyEditor);
+
     // For the cell delegate.
     bool HandleKey(const QKeyEvent& event, QLineEdit* keyEditor);
     void EditorCreated(QLineEdit* created) { editor = created; }
+    // Typing into a cell, or clicking it, ends a block selection.
+    void SelectOnlyCurrent();
+    static void SelectWholeText(QLineEdit& line);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void RebuildCells();
@@ -63,10 +76,12 @@ private:
     void MoveCol(int step, bool wrap);
     void LeaveGrid(bool forward);
     bool HasFocusWithin() const;
+    bool CopyBlock();
 
     int fixedCols = 1;
     int fixedRows = 1;
     TGridOptions options = {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
     QPersistentModelIndex editorCell;
     QPointer<QLineEdit> editor;
+    bool pressOutsideCells = false;
 };

@@ -125,6 +125,42 @@ def outer_frame(window):
             int(field["Width"]) + left + right, int(field["Height"]) + top + bottom)
 
 
+def box_text(dialog, last=None):
+    """The error box's message, or its last `last` characters."""
+    view = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_TEXT)
+    if view is None:
+        return None
+    text = view.queryText()
+    start = 0 if last is None else max(0, text.characterCount - last)
+    return text.getText(start, text.characterCount)
+
+
+def set_clipboard(text):
+    # xclip keeps serving the selection until something else takes it.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, check=True)
+
+
+def clipboard():
+    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                          text=True, timeout=10).stdout
+
+
+def wait_for(what, predicate, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    seen = None
+    while time.monotonic() < deadline:
+        seen = predicate()
+        if seen:
+            return seen
+        time.sleep(0.1)
+    raise SystemExit(f"FAIL: waited {timeout} s for {what}; last saw {seen!r}")
+
+
+def cell_at(col):
+    """The centre of grid column `col`, in the window's layout pixels."""
+    return 40 + col * 65 + 32, 112 + 12
+
+
 window = wait_for_window("the main window")
 check("window title", net_wm_name(window), CAPTION)
 xdotool("windowactivate", "--sync", window)
@@ -133,6 +169,17 @@ settle()
 frame_slack = 0 if SCALE == 1 else round(SCALE)
 frame = outer_frame(window)
 expected_frame = tuple(round(v * SCALE) for v in (192, 114, 897, 540))
+screen_w, screen_h = (int(v) for v in xdotool("getdisplaygeometry").split())
+if expected_frame[0] + expected_frame[2] > screen_w or expected_frame[1] + expected_frame[3] > screen_h:
+    # Too big for this screen: the window is moved, and shrunk, to lie on it.
+    check("frame inside a small screen", frame[0] >= 0 and frame[1] >= 0 and
+          frame[0] + frame[2] <= screen_w and frame[1] + frame[3] <= screen_h, True)
+    print(f"     frame {frame} on a {screen_w}x{screen_h} screen")
+    subprocess.run(["import", "-window", "root", f"{out_dir}/small-screen.png"], check=True)
+    if failures:
+        raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
+    print("end-to-end: all checks passed")
+    raise SystemExit(0)
 check("outer frame on the screen",
       all(abs(a - e) <= frame_slack for a, e in zip(frame, expected_frame)), True)
 print(f"     frame {frame}, expected {expected_frame} within {frame_slack} px")
@@ -194,10 +241,9 @@ click(window, *BUTTON1)
 box = wait_for_window("the error box", exclude=[window])
 check("error box title", net_wm_name(box), APP_TITLE)
 settle()
-box_text = find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "valid" in n.name)
-check("error box text", box_text.name if box_text else None,
-      "'<b>7</b>' is not a valid integer value.")
 dialog = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+check("error box text", box_text(dialog) if dialog else None,
+      "'<b>7</b>' is not a valid integer value.")
 check("error box is an alert", dialog.getRole() if dialog else None, pyatspi.ROLE_ALERT)
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box.png"], check=True)
 xdotool("key", "Return")
@@ -208,6 +254,85 @@ check("line kept after the error", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n"
 click(window, *BUTTON2)
 check("line after Еще раз", result.name, " ")
 check("cells kept", cells(table)[1:3], ["5", "8"])
+
+# ← and → take one press per filled cell: the arrow leaves a cell whose whole text is selected.
+click(window, *cell_at(3))
+xdotool("key", "Right", "Right")
+xdotool("type", "9")
+settle()
+check("two presses of → from column 3 reach column 5", cells(table)[3:6], ["2", "7", "9"])
+xdotool("key", "ctrl+z")
+settle()
+check("undo in the cell", cells(table)[5], "3")
+
+# Enter on a focused button presses it; Enter in the count field presses nothing.
+click(window, *EDIT1)
+xdotool("key", "ctrl+a")
+xdotool("type", "2")
+xdotool("key", "Return", "KP_Enter", "Escape")
+settle()
+check("Enter in the count field", result.name, " ")
+xdotool("key", "shift+Tab", "Return")
+settle()
+check("Enter on focused Вычислить", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
+xdotool("key", "Tab", "Tab", "Return")
+settle()
+check("Enter on focused Еще раз", result.name, " ")
+
+# A block dragged over three cells copies as tab-separated text and pastes back as it was.
+start, end = cell_at(1), cell_at(3)
+xdotool("mousemove", "--window", window, str(round(start[0] * SCALE)), str(round(start[1] * SCALE)),
+        "mousedown", "1")
+xdotool("mousemove", "--window", window, str(round(end[0] * SCALE)), str(round(end[1] * SCALE)))
+xdotool("mouseup", "1")
+xdotool("key", "ctrl+c")
+check("block copied", wait_for("the copied block on the clipboard", lambda: "\t" in clipboard()
+                               and clipboard()), "5\t8\t2")
+click(window, *cell_at(7))
+xdotool("key", "ctrl+v")
+settle()
+check("block pasted", cells(table)[7:10], ["5", "8", "2"])
+
+# Eleven cells of the smallest number: the line is wider than the window and wraps.
+set_clipboard("\t".join(["-2147483648"] * 11))
+click(window, *cell_at(1))
+xdotool("key", "ctrl+v")
+click(window, *EDIT1)
+xdotool("key", "ctrl+a")
+xdotool("type", "12")
+click(window, *BUTTON1)
+settle()
+shown = result.name
+check("long line shows all twelve numbers", shown.split(),
+      ["0", "-23622320128"] + ["-2147483648"] * 10)
+check("long line wraps", shown.count("\n") > 1, True)
+label_box = result.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+form_box = form.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+check("long line inside the window", label_box.x + label_box.width <= form_box.x + form_box.width,
+      True)
+subprocess.run(["import", "-frame", "-window", window, f"{out_dir}/long-result.png"], check=True)
+
+# A pasted text of a mebibyte: the box shows its end and its OK button on the screen.
+set_clipboard("7" * (1 << 20))
+click(window, *EDIT1)
+xdotool("key", "ctrl+a", "ctrl+v")
+settle()
+click(window, *BUTTON1)
+box = wait_for_window("the error box for the long count", exclude=[window])
+check("long error box title", net_wm_name(box), APP_TITLE)
+settle()
+dialog = wait_for("the error box on the accessibility bus", lambda: find(
+    app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)))
+check("long error box ends the message", box_text(dialog, 40),
+      ("7" * 40 + "' is not a valid integer value.")[-40:])
+ok = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+ok_box = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+check("OK button on the screen", 0 <= ok_box.x and ok_box.x + ok_box.width <= screen_w and
+      0 <= ok_box.y and ok_box.y + ok_box.height <= screen_h, True)
+subprocess.run(["import", "-window", "root", f"{out_dir}/error-box-long.png"], check=True)
+xdotool("key", "Return")
+settle()
+check("long error box closed", visible_windows(), [window])
 
 if failures:
     raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on its own Xvfb display under a window manager with an accessibility bus,
 # and drives it. Usage: run_e2e.sh <tailsum executable> <output folder for screenshots and logs>
-# With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density.
+# With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density; TAILSUM_E2E_SCREEN
+# (1280x800, say) sets the screen's size in device pixels.
 set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
@@ -10,7 +11,8 @@ here=$(dirname "$(realpath "$0")")
 source "$here/x_session.sh"
 
 scale=${QT_SCALE_FACTOR:-1}
-x_session_start "$out_dir" "$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')"
+x_session_start "$out_dir" \
+    "${TAILSUM_E2E_SCREEN:-$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')}"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb

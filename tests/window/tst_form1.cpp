@@ -2,13 +2,21 @@
 #include "Unit1.h"
 #include "application.h"
 #include "colors.h"
+#include "error_box.h"
+#include "grid_cell_delegate.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -20,26 +28,31 @@ namespace {
 struct ErrorBox {
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stopIcon = false;
     qsizetype buttonCount = 0;
-    bool okButton = false;
-    Qt::TextFormat format = Qt::AutoText;
+    QString buttonText;
+    bool buttonIcon = false;
+    bool plainText = false;
+    QRect frame;
+    bool okFocused = false;
 };
 
 // Runs the action and closes the modal box it opens, if any, recording what the box showed.
 std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action) {
     std::optional<ErrorBox> seen;
     QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             return;
         }
-        seen = ErrorBox{box->windowTitle(),
-                        box->text(),
-                        box->icon(),
-                        box->buttons().size(),
-                        box->button(QMessageBox::Ok) != nullptr,
-                        box->textFormat()};
+        const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        seen = ErrorBox{box->windowTitle(), box->TextView()->toPlainText(),
+                        labels.size() == 1 && !labels.front()->pixmap().isNull(), buttons.size(),
+                        buttons.value(0)->text(), !buttons.value(0)->icon().isNull(),
+                        // A plain text view: markup is never read as rich text.
+                        box->TextView()->document()->toPlainText() == box->Text(),
+                        box->frameGeometry(), box->focusWidget() == box->OkButton()};
         QTest::keyClick(box, Qt::Key_Enter);
     });
     action();
@@ -127,6 +140,31 @@ private Q_SLOTS:
     void applicationTitle();
     void errorBoxText_data();
     void errorBoxText();
+    void arrowsMoveInOnePress_data();
+    void arrowsMoveInOnePress();
+    void ctrlHomeEnd_data();
+    void ctrlHomeEnd();
+    void wideNumberShowsItsStart();
+    void cellTipIsPlainText_data();
+    void cellTipIsPlainText();
+    void doubleClickSelectsWholeNumber();
+    void dragFromFixedCellSelectsNothing();
+    void rightClickOpensMenuAtOnce();
+    void blockCopy();
+    void blockPaste_data();
+    void blockPaste();
+    void ordinaryPasteAndUndo();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void longResultWraps();
+    void wrapAtBlanks_data();
+    void wrapAtBlanks();
+    void fitFrameInside_data();
+    void fitFrameInside();
+    void staysOnScreen();
+    void errorBoxShowsWholeText_data();
+    void errorBoxShowsWholeText();
+    void qtTextsInRussian();
 };
 
 void TestForm1::geometry_data() {
@@ -477,10 +515,12 @@ void TestForm1::errorBox() {
     QVERIFY(box.has_value());
     QCOMPARE(box->text, message);
     QCOMPARE(box->title, Application->Title());
-    QCOMPARE(box->icon, QMessageBox::Critical);
+    QVERIFY(box->stopIcon);
     QCOMPARE(box->buttonCount, 1);
-    QVERIFY(box->okButton);
-    QCOMPARE(box->format, Qt::PlainText);
+    QCOMPARE(box->buttonText, QStringLiteral("OK"));
+    QVERIFY(!box->buttonIcon);
+    QVERIFY(box->plainText);
+    QVERIFY(box->okFocused);
 
     QCOMPARE(form->Label2->Caption(), lineBefore);
     QCOMPARE(form->Edit1->text(), count);
@@ -570,6 +610,376 @@ void TestForm1::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestForm1::arrowsMoveInOnePress_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // -1: the whole text selected, as on entering the cell
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("col");
+    QTest::newRow("right, whole text selected") << "123" << -1 << int(Qt::Key_Right) << 6;
+    QTest::newRow("left, whole text selected") << "123" << -1 << int(Qt::Key_Left) << 4;
+    QTest::newRow("right, empty cell") << "" << -1 << int(Qt::Key_Right) << 6;
+    QTest::newRow("left, caret at start") << "123" << 0 << int(Qt::Key_Left) << 4;
+    QTest::newRow("right, caret at end") << "123" << 3 << int(Qt::Key_Right) << 6;
+    QTest::newRow("right, caret inside stays") << "123" << 1 << int(Qt::Key_Right) << 5;
+    QTest::newRow("left, caret inside stays") << "123" << 2 << int(Qt::Key_Left) << 5;
+}
+
+void TestForm1::arrowsMoveInOnePress() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, col);
+    TStringGrid* grid = form->StringGrid1;
+    grid->SetCells(5, 0, text);
+    grid->SetCol(4);
+    grid->SetCol(5);
+    if (caret >= 0) {
+        grid->InplaceEditor()->setCursorPosition(caret);
+    }
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QCOMPARE(grid->Col(), col);
+    QCOMPARE(grid->Cells(5, 0), text);
+}
+
+void TestForm1::ctrlHomeEnd_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("caret"); // where Home and End leave the caret in "12345"
+    QTest::newRow("ctrl+home") << 7 << int(Qt::Key_Home) << 1 << -1;
+    QTest::newRow("ctrl+end") << 3 << int(Qt::Key_End) << 11 << -1;
+    QTest::newRow("home moves the caret") << 7 << int(Qt::Key_Home) << 7 << 0;
+    QTest::newRow("end moves the caret") << 7 << int(Qt::Key_End) << 7 << 5;
+}
+
+void TestForm1::ctrlHomeEnd() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, col);
+    QFETCH(int, caret);
+    form->StringGrid1->SetCells(from, 0, QStringLiteral("12345"));
+    form->StringGrid1->SetCol(from);
+    QLineEdit* editor = form->StringGrid1->InplaceEditor();
+    editor->setCursorPosition(2);
+    QTest::keyClick(editor, static_cast<Qt::Key>(key),
+                    caret < 0 ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(form->StringGrid1->Col(), col);
+    QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
+    if (caret >= 0) {
+        QCOMPARE(editor->cursorPosition(), caret);
+    }
+}
+
+void TestForm1::wideNumberShowsItsStart() {
+    TStringGrid* grid = form->StringGrid1;
+    const QString wide = QStringLiteral("-2147483648000000");
+    grid->SetCells(3, 0, wide);
+    grid->SetCol(3);
+    QLineEdit* editor = grid->InplaceEditor();
+    QCOMPARE(editor->selectedText(), wide);
+    QCOMPARE(editor->cursorPosition(), 0);
+    // Scrolled to the start: the caret before the sign is at the editor's left edge, not
+    // scrolled out of sight.
+    const QRect caretAt = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(caretAt.center().x() >= 0 && caretAt.center().x() < 8,
+             qPrintable(QString::number(caretAt.center().x())));
+}
+
+void TestForm1::cellTipIsPlainText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << "<b>1</b>&amp;";
+    QTest::newRow("wide number") << "-2147483648000000";
+    QTest::newRow("several tip lines") << QString(150, QLatin1Char('9'));
+}
+
+void TestForm1::cellTipIsPlainText() {
+    QFETCH(QString, text);
+    QTextDocument shown;
+    shown.setHtml(GridCellTip(text));
+    QCOMPARE(shown.toPlainText().remove(QChar::LineSeparator).remove(u'\n'), text);
+}
+
+void TestForm1::doubleClickSelectsWholeNumber() {
+    TStringGrid* grid = form->StringGrid1;
+    grid->SetCells(2, 0, QStringLiteral("-3"));
+    grid->SetCol(2);
+    QLineEdit* editor = grid->InplaceEditor();
+    editor->setCursorPosition(2);
+    // On the digit, after the sign.
+    const QPoint onDigit =
+        editor->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() - QPoint(2, 0);
+    QTest::mouseDClick(editor, Qt::LeftButton, {}, onDigit);
+    QCOMPARE(editor->selectedText(), QStringLiteral("-3"));
+}
+
+void TestForm1::dragFromFixedCellSelectsNothing() {
+    TStringGrid* grid = form->StringGrid1;
+    const QPoint from = grid->visualRect(grid->model()->index(0, 0)).center();
+    const QPoint to = grid->visualRect(grid->model()->index(0, 5)).center();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    QCOMPARE(grid->Col(), 1);
+    for (const QModelIndex& selected : grid->selectionModel()->selectedIndexes()) {
+        QCOMPARE(selected.column(), 1);
+    }
+}
+
+void TestForm1::rightClickOpensMenuAtOnce() {
+    TStringGrid* grid = form->StringGrid1;
+    const QPoint at = grid->visualRect(grid->model()->index(0, 6)).center();
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &menuEvent);
+    QString menuSeen;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        menuSeen = menu->actions().value(0)->text();
+        menu->close();
+    }
+    QCOMPARE(grid->Col(), 6);
+    // The cell editor's own menu, its first entry Undo in Russian.
+    QCOMPARE(menuSeen.section(u'\t', 0, 0), QCoreApplication::translate("QLineEdit", "&Undo"));
+    QVERIFY(!menuSeen.isEmpty());
+}
+
+void TestForm1::blockCopy() {
+    TStringGrid* grid = form->StringGrid1;
+    TypeCells({"1", "-2", "", "$F"});
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 4), true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t-2\t\t$F"));
+
+    // Pasted back two cells on, the block lands there as it was.
+    grid->SetCol(6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QStringList pasted;
+    for (int col = 6; col <= 9; ++col) {
+        pasted.push_back(grid->Cells(col, 0));
+    }
+    QCOMPARE(pasted, (QStringList{"1", "-2", "", "$F"}));
+}
+
+void TestForm1::blockPaste_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("cells"); // columns 1 to 11 afterwards
+    const QStringList before{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+    QTest::newRow("tabs") << 2 << "1\t2\t3"
+                          << QStringList{"a", "1", "2", "3", "e", "f", "g", "h", "i", "j", "k"};
+    QTest::newRow("line breaks, blanks kept")
+        << 1 << " 4\r\n5 \n\r6"
+        << QStringList{" 4", "5 ", "", "6", "e", "f", "g", "h", "i", "j", "k"};
+    QTest::newRow("trailing line break ends the last field")
+        << 10 << "7\t8\n"
+        << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "7", "8"};
+    QTest::newRow("past the last column dropped")
+        << 10 << "1\t2\t3\t4" << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "1", "2"};
+    QTest::newRow("empty fields empty the cells")
+        << 3 << "\t\t" << QStringList{"a", "b", "", "", "", "f", "g", "h", "i", "j", "k"};
+}
+
+void TestForm1::blockPaste() {
+    QFETCH(int, from);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, cells);
+    TStringGrid* grid = form->StringGrid1;
+    for (int col = 1; col <= 11; ++col) {
+        grid->SetCells(col, 0, QString(QChar(u'a' + col - 1)));
+    }
+    grid->SetCol(from);
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QStringList after;
+    for (int col = 1; col <= 11; ++col) {
+        after.push_back(grid->Cells(col, 0));
+    }
+    QCOMPARE(after, cells);
+    QCOMPARE(grid->Col(), from);
+    QCOMPARE(grid->InplaceEditor()->text(), cells[from - 1]);
+}
+
+void TestForm1::ordinaryPasteAndUndo() {
+    TStringGrid* grid = form->StringGrid1;
+    grid->SetCells(4, 0, QStringLiteral("12"));
+    grid->SetCells(5, 0, QStringLiteral("x"));
+    grid->SetCol(4);
+    QLineEdit* editor = grid->InplaceEditor();
+    editor->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid->Cells(4, 0), QStringLiteral("1234"));
+    QCOMPARE(grid->Cells(5, 0), QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("12"));
+
+    // A block paste into the open cell is undone in it the same way.
+    QGuiApplication::clipboard()->setText(QStringLiteral("7\t8"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid->Cells(4, 0), QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("12"));
+}
+
+void TestForm1::enterPressesFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Return on Вычислить")
+        << "Button1" << int(Qt::Key_Return) << Line("0 0 0 0 0 0 0 0 0 0 0 0");
+    QTest::newRow("Enter on Вычислить")
+        << "Button1" << int(Qt::Key_Enter) << Line("0 0 0 0 0 0 0 0 0 0 0 0");
+    QTest::newRow("Return on Еще раз") << "Button2" << int(Qt::Key_Return) << " ";
+    QTest::newRow("Space on Еще раз") << "Button2" << int(Qt::Key_Space) << " ";
+}
+
+void TestForm1::enterPressesFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, line);
+    form->Edit1->setText(QStringLiteral("1"));
+    QWidget* target = Control(button);
+    target->setFocus();
+    QTest::keyClick(target, static_cast<Qt::Key>(key));
+    QCOMPARE(form->Label2->Caption(), line);
+    QVERIFY(!form->Button1->isDefault() && !form->Button2->isDefault());
+}
+
+void TestForm1::longResultWraps() {
+    const QString min = QStringLiteral("-2147483648");
+    TypeCells(QStringList(11, min));
+    form->Edit1->setText(QStringLiteral("12"));
+    Compute();
+    const QString caption = form->Label2->Caption();
+    QVERIFY(caption.endsWith(QStringLiteral(" \r")));
+    QCOMPARE(caption.count(u'\n'), 0);
+    // Every number is shown whole, and nothing passes the window's right edge.
+    const QString shown = form->Label2->text();
+    QCOMPARE(QString(shown).replace(u'\n', u' '), QString(caption).replace(u'\r', u' '));
+    QVERIFY(shown.count(u'\n') > 1);
+    QVERIFY(form->Label2->geometry().right() < form->width());
+    const QFontMetrics metrics(form->Label2->font());
+    for (const QString& text : shown.split(u'\n')) {
+        QVERIFY(metrics.horizontalAdvance(text) <= form->width() - form->Label2->x());
+    }
+    QVERIFY(shown.startsWith(QStringLiteral(" 0 -23622320128 -2147483648")));
+
+    // A wider window, maximised say, takes the line on one line again.
+    form->resize(1900, form->height());
+    QCOMPARE(form->Label2->text().count(u'\n'), 1);
+    QCOMPARE(form->Label2->Caption(), caption);
+
+    // A short line, computed after it, is one line again.
+    for (int col = 1; col <= 11; ++col) {
+        form->StringGrid1->SetCells(col, 0, QString());
+    }
+    Compute();
+    QCOMPARE(form->Label2->text(), QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 \n"));
+}
+
+void TestForm1::wrapAtBlanks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("chars"); // room, in widths of "0"
+    QTest::addColumn<QString>("wrapped");
+    QTest::newRow("fits") << " 1 2 3 \n" << 20 << " 1 2 3 \n";
+    QTest::newRow("breaks between numbers") << " 11 22 33 44 \n" << 7 << " 11 22\n33 44 \n";
+    QTest::newRow("a wide word stays whole") << " 123456789 1\n" << 4 << " 123456789\n1\n";
+    QTest::newRow("each line on its own") << "1 2\n3 4 5 6 7" << 5 << "1 2\n3 4\n5 6\n7";
+}
+
+void TestForm1::wrapAtBlanks() {
+    QFETCH(QString, text);
+    QFETCH(int, chars);
+    QFETCH(QString, wrapped);
+    // A font whose digits and blank are the same width, so the room is exact in characters.
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    QCOMPARE(WrapAtBlanks(text, metrics, metrics.horizontalAdvance(u'0') * chars), wrapped);
+}
+
+void TestForm1::fitFrameInside_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("fitted");
+    const QRect screen(0, 0, 1280, 800);
+    QTest::newRow("inside stays") << QRect(192, 114, 897, 540) << screen
+                                  << QRect(192, 114, 897, 540);
+    QTest::newRow("moved in, size kept")
+        << QRect(384, 228, 897, 540) << screen << QRect(383, 228, 897, 540);
+    QTest::newRow("moved and shrunk")
+        << QRect(384, 228, 1794, 1080) << screen << QRect(0, 0, 1280, 800);
+    QTest::newRow("below a top panel")
+        << QRect(192, 0, 897, 540) << QRect(0, 30, 1280, 770) << QRect(192, 30, 897, 540);
+}
+
+void TestForm1::fitFrameInside() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, fitted);
+    QCOMPARE(FitFrameInside(frame, available), fitted);
+}
+
+void TestForm1::staysOnScreen() {
+    const QRect available = form->screen()->availableGeometry();
+    QVERIFY2(available.contains(form->frameGeometry()),
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                            .arg(form->frameGeometry().x())
+                            .arg(form->frameGeometry().y())
+                            .arg(form->frameGeometry().width())
+                            .arg(form->frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    if (available.contains(QRect(192, 114, 897, 540))) {
+        QCOMPARE(form->frameGeometry(), QRect(192, 114, 897, 540));
+    }
+}
+
+void TestForm1::errorBoxShowsWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "'abc' is not a valid integer value.";
+    QTest::newRow("150 digits") << QLatin1Char('\'') + QString(150, QLatin1Char('9')) +
+                                       QStringLiteral("' is not a valid integer value.");
+    QTest::newRow("1 MiB") << QLatin1Char('\'') + QString(1 << 20, QLatin1Char('7')) +
+                                  QStringLiteral("' is not a valid integer value.");
+    QTest::newRow("many lines") << QStringLiteral("line\n").repeated(500) + QStringLiteral("end.");
+}
+
+void TestForm1::errorBoxShowsWholeText() {
+    QFETCH(QString, text);
+    std::optional<QString> last;
+    bool fitsScreen = false;
+    bool scrollsToEnd = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        QPlainTextEdit* view = box->TextView();
+        last = view->toPlainText();
+        fitsScreen = box->screen()->availableGeometry().contains(box->frameGeometry()) &&
+                     box->OkButton()->isVisible() &&
+                     box->rect().contains(box->OkButton()->geometry());
+        // Scrolled to its end, the view shows the message's last line.
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        const QTextCursor end = view->cursorForPosition(
+            QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1));
+        scrollsToEnd = end.position() >= text.size() - 40;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    TErrorBox::Show(form.get(), Application->Title(), text);
+    QVERIFY(last.has_value());
+    QCOMPARE(last->size(), text.size());
+    QVERIFY(*last == text);
+    QVERIFY(fitsScreen);
+    QVERIFY(scrollsToEnd);
+}
+
+void TestForm1::qtTextsInRussian() {
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("В&ставить"));
 }
 
 int main(int argc, char* argv[]) {

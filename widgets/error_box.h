@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// A modal error box: a stop icon, the message as plain text and a single OK button. The message
+// is shown whole at any length: it wraps anywhere, the box stays inside the screen's available
+// area, and a message taller than that scrolls.
+class TErrorBox : public QDialog {
+public:
+    TErrorBox(QWidget* parent, const QString& title, const QString& text);
+
+    QString Text() const;
+    QPlainTextEdit* TextView() const { return textView; }
+    QPushButton* OkButton() const { return okButton; }
+
+    // Shows the box and returns once it is closed.
+    static void Show(QWidget* parent, const QString& title, const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FitToScreen(const QString& text);
+
+    QPlainTextEdit* textView;
+    QPushButton* okButton;
+    QString message;
+};
