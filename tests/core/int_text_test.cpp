@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using tailsum::EConvertError;
 using tailsum::IntToStr;
 using tailsum::StrToInt;
@@ -110,6 +111,13 @@ constexpr std::string_view Rejected[] = {
     "$ 10",
     "7$",
     "\xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE", // Cyrillic, quoted as is
+    "12\0"
+    "34"sv, // a NUL must not end the message
+    "\0"
+    "7"sv,
+    "7\0"sv,
+    "\xE2\x80\xAE"
+    "123", // right-to-left override, quoted as is
 };
 
 class StrToIntRejects : public testing::TestWithParam<std::string_view> {};
@@ -120,8 +128,11 @@ TEST_P(StrToIntRejects, ThrowsWithQuotedText) {
         StrToInt(text);
         ADD_FAILURE() << "accepted \"" << text << '"';
     } catch (const EConvertError& error) {
-        EXPECT_EQ(std::string_view(error.what()),
-                  "'" + std::string(text) + "' is not a valid integer value");
+        EXPECT_EQ(error.Message(), "'" + std::string(text) + "' is not a valid integer value");
+        // A display sets the user's text apart by this span, so it must cover exactly that text.
+        ASSERT_TRUE(error.QuotedText().has_value());
+        EXPECT_EQ(error.Message().substr(error.QuotedText()->offset, error.QuotedText()->length),
+                  text);
     }
 }
 
