@@ -58,7 +58,9 @@ QString ErrorBoxText(const tailsum::Exception& error) {
     const QString after = FromUtf8(message.substr(end));
     // The full stop follows the message as it is, not its isolated display form.
     const bool fullStop = NeedsFullStop(after.isEmpty() ? before + text : after);
-    QString shown = before + IsolatedText(text) + after;
+    const Qt::LayoutDirection words =
+        (before + after).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QString shown = before + IsolatedText(text, words) + after;
     if (fullStop) {
         shown += QLatin1Char('.');
     }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr QChar FirstStrongIsolate = u'\u2068';
 constexpr QChar PopDirectionalIsolate = u'\u2069';
+constexpr QChar LeftToRightMark = u'\u200E';
+constexpr QChar RightToLeftMark = u'\u200F';
 
 // Characters that can give text a right-to-left level; without any, all of it reads left to right.
 bool CanReorder(QChar c) {
@@ -31,40 +33,42 @@ bool CanReorder(QChar c) {
 
 } // namespace
 
-QString IsolatedText(const QString& text) {
+QString IsolatedText(const QString& text, Qt::LayoutDirection around) {
     if (std::none_of(text.begin(), text.end(), CanReorder)) {
         return text;
     }
+    const QString open =
+        QString(around == Qt::RightToLeft ? RightToLeftMark : LeftToRightMark) + FirstStrongIsolate;
     QString shown;
-    shown.reserve(text.size() + 2);
-    shown += FirstStrongIsolate;
-    qsizetype open = 0; // isolates the text itself has opened in the current paragraph
+    shown.reserve(text.size() + 3);
+    shown += open;
+    qsizetype opened = 0; // isolates the text itself has opened in the current paragraph
     for (const QChar c : text) {
         switch (c.direction()) {
         case QChar::DirLRI:
         case QChar::DirRLI:
         case QChar::DirFSI:
-            ++open;
+            ++opened;
             shown += c;
             break;
         case QChar::DirPDI:
-            if (open > 0) {
-                --open;
+            if (opened > 0) {
+                --opened;
                 shown += c;
             }
             break;
         case QChar::DirB:
             // Closed before the separator too, for a layout that does not end the paragraph.
-            shown += QString(open + 1, PopDirectionalIsolate);
+            shown += QString(opened + 1, PopDirectionalIsolate);
             shown += c;
-            shown += FirstStrongIsolate;
-            open = 0;
+            shown += open;
+            opened = 0;
             break;
         default:
             shown += c;
             break;
         }
     }
-    shown += QString(open + 1, PopDirectionalIsolate);
+    shown += QString(opened + 1, PopDirectionalIsolate);
     return shown;
 }

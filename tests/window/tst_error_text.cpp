@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
@@ -50,8 +52,12 @@ std::optional<QString> ErrorBoxTextAfter(const std::function<void()>& action) {
     return seen;
 }
 
-QString WithoutIsolates(QString text) {
-    return text.remove(QChar(u'\u2068')).remove(QChar(u'\u2069'));
+// The text without the isolates and the direction mark the display adds.
+QString WithoutMarks(QString text) {
+    for (const QChar mark : {u'\u2068', u'\u2069', u'\u200E'}) {
+        text.remove(mark);
+    }
+    return text;
 }
 
 QString Bytes(const char* text, qsizetype size) {
@@ -98,8 +104,9 @@ void TestErrorText::wordsKeepTheirOrder_data() {
                                   5);
 }
 
-// Laid out left to right as the box lays out its text, the program's words after the quoted
-// text must read left to right, to the right of the opening apostrophe.
+// Laid out as a text view lays it out, each paragraph taking its direction from its text: the
+// opening apostrophe comes first on the left, and the program's words after the quoted text
+// read left to right, to the right of it.
 void TestErrorText::wordsKeepTheirOrder() {
     QFETCH(QString, text);
     const std::string bytes = text.toStdString();
@@ -108,28 +115,36 @@ void TestErrorText::wordsKeepTheirOrder() {
         QFAIL("the text was accepted");
     } catch (const tailsum::Exception& error) {
         const QString shown = ErrorBoxText(error);
-        QCOMPARE(WithoutIsolates(shown),
-                 WithoutIsolates(QString::fromStdString(error.Message())) + QLatin1Char('.'));
+        QCOMPARE(WithoutMarks(shown),
+                 WithoutMarks(QString::fromStdString(error.Message())) + QLatin1Char('.'));
         QVERIFY(shown.endsWith(Suffix));
 
-        QTextLayout layout(shown, QApplication::font());
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(1e6);
-        layout.endLayout();
-
+        QTextDocument document;
+        document.setPlainText(shown);
+        document.setTextWidth(1e6);
+        QVERIFY(document.size().width() > 0); // lays the whole text out
+        const auto x = [&document](int position) {
+            const QTextBlock block = document.findBlock(position);
+            const int inBlock = position - block.position();
+            const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+            return line.isValid() ? line.cursorToX(inBlock) : qreal{-1};
+        };
+        const int quote = static_cast<int>(shown.indexOf(QLatin1Char('\'')));
+        const QTextBlock first = document.findBlock(quote);
+        for (int i = first.position(); i < first.position() + first.length() - 1; ++i) {
+            QVERIFY2(x(i) >= x(quote), "the opening apostrophe is not on the left");
+        }
         const int suffixStart = static_cast<int>(shown.size() - Suffix.size());
-        qreal previous = line.cursorToX(1);
-        for (int i = suffixStart; i <= shown.size(); ++i) {
-            const qreal x = line.cursorToX(i);
-            QVERIFY2(x > previous, qPrintable(QStringLiteral("character %1 of \"%2\" is drawn "
-                                                             "left of the one before it")
-                                                  .arg(i - suffixStart)
-                                                  .arg(Suffix)));
-            previous = x;
+        const QTextBlock last = document.findBlock(suffixStart);
+        for (int i = last.position(); i < suffixStart; ++i) {
+            QVERIFY2(x(i) <= x(suffixStart), "quoted text is drawn right of the words after it");
+        }
+        for (int i = suffixStart + 1; i <= shown.size(); ++i) {
+            QVERIFY2(x(i) > x(i - 1),
+                     qPrintable(QStringLiteral("character %1 of \"%2\" is drawn left of the one "
+                                               "before it")
+                                    .arg(i - suffixStart - 1)
+                                    .arg(Suffix)));
         }
     }
 }
@@ -154,9 +169,10 @@ void TestErrorText::boxShowsWholeText_data() {
                                             2) +
                                       Suffix;
     QTest::newRow("right-to-left override")
-        << QStringLiteral("\u202E123") << "1" << QStringLiteral("'\u2068\u202E123\u2069") + Suffix;
+        << QStringLiteral("\u202E123") << "1"
+        << QStringLiteral("'\u200E\u2068\u202E123\u2069") + Suffix;
     QTest::newRow("hebrew count") << "" << QStringLiteral("שלום")
-                                  << QStringLiteral("'\u2068שלום\u2069") + Suffix;
+                                  << QStringLiteral("'\u200E\u2068שלום\u2069") + Suffix;
     QTest::newRow("plain text shown as it is") << "1 2"
                                                << "1"
                                                << "'1 2" + Suffix;
