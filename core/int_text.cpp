@@ -18,7 +18,7 @@ constexpr std::uint32_t MaxNegative = 2'147'483'648;
     std::string message;
     message.reserve(text.size() + 32);
     message += '\'';
-    const Exception::Span quoted{message.size(), text.size()};
+    const TextSpan quoted{message.size(), text.size()};
     message += text;
     message += "' is not a valid integer value";
     throw EConvertError(std::move(message), quoted);

@@ -12,31 +12,32 @@
 
 namespace tailsum {
 
+// A part of a message, in bytes.
+struct TextSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
 // Base of every error the program reports to the user. Message() is the whole message, NUL
 // bytes included; what() gives the same bytes as a C string, so it ends at the first NUL.
 class Exception : public std::exception {
 public:
-    // The part of the message that quotes the user's own text, in bytes.
-    struct Span {
-        std::size_t offset = 0;
-        std::size_t length = 0;
-    };
-
     explicit Exception(std::string message)
         : text(std::make_shared<const std::string>(std::move(message))) {}
-    Exception(std::string message, Span quoted)
+    Exception(std::string message, TextSpan quoted)
         : text(std::make_shared<const std::string>(std::move(message)))
         , quoted(quoted) {}
 
     const char* what() const noexcept override { return text->c_str(); }
     const std::string& Message() const noexcept { return *text; }
-    // Set when the message quotes the user's text, which a display may need to set apart.
-    std::optional<Span> QuotedText() const noexcept { return quoted; }
+    // The part of the message that quotes the user's own text, which a display may need to set
+    // apart; empty for a message that quotes none.
+    std::optional<TextSpan> QuotedText() const noexcept { return quoted; }
 
 private:
     // Shared, so that copying the exception never allocates and never throws.
     std::shared_ptr<const std::string> text;
-    std::optional<Span> quoted;
+    std::optional<TextSpan> quoted;
 };
 
 // Raised when a text is not integer text.

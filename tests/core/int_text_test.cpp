@@ -85,8 +85,7 @@ constexpr std::string_view Rejected[] = {
     "\t7",
     "\n7",
     "7\r",
-    "\xC2\xA0"
-    "7", // no-break space is not a blank
+    "\u00A07", // no-break space is not a blank
     "1e3",
     "1.0",
     "1,000",
@@ -111,13 +110,10 @@ constexpr std::string_view Rejected[] = {
     "$ 10",
     "7$",
     "\xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE", // Cyrillic, quoted as is
-    "12\0"
-    "34"sv, // a NUL must not end the message
-    "\0"
-    "7"sv,
+    "12\00034"sv, // a NUL (octal escapes end after three digits) must not end the message
+    "\0007"sv,
     "7\0"sv,
-    "\xE2\x80\xAE"
-    "123", // right-to-left override, quoted as is
+    "\u202E123", // right-to-left override, quoted as is
 };
 
 class StrToIntRejects : public testing::TestWithParam<std::string_view> {};

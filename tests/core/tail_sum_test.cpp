@@ -114,13 +114,9 @@ const Command Commands[] = {
      "xyz",
      "'abc' is not a valid integer value"},
     {"NulInCellIsQuotedWhole",
-     {"", "1",
-      "12\0"
-      "34"s,
-      "", "", "", "", "", "", "", "", ""},
+     {"", "1", "12\00034"s, "", "", "", "", "", "", "", "", ""}, // octal escapes take three digits
      "1",
-     "'12\0"
-     "34' is not a valid integer value"sv},
+     "'12\00034' is not a valid integer value"sv},
     {"LeftmostBadCellWins",
      {"", "1", "q", "", "", "", "", "", "", "", "", "z"},
      "1",
