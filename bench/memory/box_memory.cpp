@@ -57,6 +57,14 @@ public:
                 Close(box);
             }
         });
+        // Once the paint is over, not inside it.
+        closeSoon.setSingleShot(true);
+        closeSoon.setInterval(0);
+        QObject::connect(&closeSoon, &QTimer::timeout, this, [this] {
+            if (pending != nullptr) {
+                Close(pending);
+            }
+        });
     }
 
     void Expect() { fallback.start(); }
@@ -68,7 +76,7 @@ protected:
             if (box != nullptr && static_cast<QWidget*>(watched)->window() == box &&
                 box != pending) {
                 pending = box;
-                QTimer::singleShot(0, this, [this, box] { Close(box); });
+                closeSoon.start();
             }
         }
         return false;
@@ -85,6 +93,7 @@ private:
     }
 
     QTimer fallback;
+    QTimer closeSoon;
     QWidget* pending = nullptr;
 };
 
