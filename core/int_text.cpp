@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace tailsum {
 namespace {
@@ -17,9 +18,10 @@ constexpr std::uint32_t MaxNegative = 2'147'483'648;
     std::string message;
     message.reserve(text.size() + 32);
     message += '\'';
+    const TextSpan quoted{message.size(), text.size()};
     message += text;
     message += "' is not a valid integer value";
-    throw EConvertError(message);
+    throw EConvertError(std::move(message), quoted);
 }
 
 // A table, not comparisons: digits and letters come mixed, and branches on them mispredict.

@@ -10,6 +10,8 @@ TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemag
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
     dbus-daemon imagemagick lintian appstream)
 TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon)
+TAILSUM_SOAK_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
+    python3 python3-pyatspi)
 
 tailsum_install_missing() {
     local missing=() package

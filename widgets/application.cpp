@@ -3,12 +3,16 @@
 
 #include "error_box.h"
 #include "form.h"
+#include "int_text.h"
+#include "isolated_text.h"
 
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <algorithm>
 #include <cassert>
+#include <string_view>
 
 TApplication* Application = nullptr;
 
@@ -20,6 +24,14 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
 }
 
+bool NeedsFullStop(const QString& message) {
+    return !message.isEmpty() && message.back() > QLatin1Char('.');
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 } // namespace
 
 QString ApplicationTitleFromPath(const QString& filePath) {
@@ -29,10 +41,32 @@ QString ApplicationTitleFromPath(const QString& filePath) {
 }
 
 QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
+    if (NeedsFullStop(message)) {
         return message + QLatin1Char('.');
     }
     return message;
+}
+
+QString ErrorBoxText(const tailsum::Exception& error) {
+    const std::string_view message = error.Message();
+    const auto quoted = error.QuotedText();
+    if (!quoted) {
+        return ErrorBoxText(FromUtf8(message));
+    }
+    const std::size_t begin = std::min(quoted->offset, message.size());
+    const std::size_t end = begin + std::min(quoted->length, message.size() - begin);
+    const QString before = FromUtf8(message.substr(0, begin));
+    const QString text = FromUtf8(message.substr(begin, end - begin));
+    const QString after = FromUtf8(message.substr(end));
+    // The full stop follows the message as it is, not its isolated display form.
+    const bool fullStop = NeedsFullStop(after.isEmpty() ? before + text : after);
+    const Qt::LayoutDirection words =
+        (before + after).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QString shown = before + IsolatedText(text, words) + after;
+    if (fullStop) {
+        shown += QLatin1Char('.');
+    }
+    return shown;
 }
 
 TApplication::TApplication(int& argc, char** argv)
@@ -81,5 +115,8 @@ void TApplication::Invoke(const std::function<void()>& handler) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    TErrorBox::Show(activeWindow(), title, ErrorBoxText(QString::fromUtf8(error.what())));
+    const auto* own = dynamic_cast<const tailsum::Exception*>(&error);
+    const QString text =
+        own != nullptr ? ErrorBoxText(*own) : ErrorBoxText(QString::fromUtf8(error.what()));
+    TErrorBox::Show(activeWindow(), title, text);
 }

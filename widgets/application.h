@@ -12,6 +12,10 @@
 
 class TForm;
 
+namespace tailsum {
+class Exception;
+}
+
 // The application object: owns the main form, runs the message loop, and is the one place
 // where a handler's exception stops, so none ever unwinds through Qt's event loop.
 class TApplication : public QApplication {
@@ -58,5 +62,8 @@ QString ApplicationTitleFromPath(const QString& filePath);
 // The message as the error box shows it: a full stop is added when the last character sorts
 // after ".".
 QString ErrorBoxText(const QString& message);
+// The same for the program's own errors: the whole message, NUL characters included, with the
+// user's text it quotes set apart by IsolatedText.
+QString ErrorBoxText(const tailsum::Exception& error);
 
 extern TApplication* Application;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text_length.h"
+
 #include <QLineEdit>
 #include <QString>
 
@@ -8,7 +10,9 @@
 class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent)
-        : QLineEdit(parent) {}
+        : QLineEdit(parent) {
+        setMaxLength(MaxTextLength);
+    }
 
     QString Text() const { return text(); }
     void SetText(const QString& value) { setText(value); }

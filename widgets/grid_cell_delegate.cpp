@@ -2,6 +2,7 @@
 #include "grid_cell_delegate.h"
 
 #include "string_grid.h"
+#include "text_length.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -70,6 +71,7 @@ QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                          const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    editor->setMaxLength(MaxTextLength);
     // The cell's text follows the editor keystroke by keystroke, not only when editing ends.
     connect(editor, &QLineEdit::textEdited, editor,
             [this, editor, cell = QPersistentModelIndex(index)] {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using tailsum::EConvertError;
 using tailsum::IntToStr;
 using tailsum::StrToInt;
@@ -84,8 +85,7 @@ constexpr std::string_view Rejected[] = {
     "\t7",
     "\n7",
     "7\r",
-    "\xC2\xA0"
-    "7", // no-break space is not a blank
+    "\u00A07", // no-break space is not a blank
     "1e3",
     "1.0",
     "1,000",
@@ -110,6 +110,10 @@ constexpr std::string_view Rejected[] = {
     "$ 10",
     "7$",
     "\xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE", // Cyrillic, quoted as is
+    "12\00034"sv, // a NUL (octal escapes end after three digits) must not end the message
+    "\0007"sv,
+    "7\0"sv,
+    "\u202E123", // right-to-left override, quoted as is
 };
 
 class StrToIntRejects : public testing::TestWithParam<std::string_view> {};
@@ -120,8 +124,11 @@ TEST_P(StrToIntRejects, ThrowsWithQuotedText) {
         StrToInt(text);
         ADD_FAILURE() << "accepted \"" << text << '"';
     } catch (const EConvertError& error) {
-        EXPECT_EQ(std::string_view(error.what()),
-                  "'" + std::string(text) + "' is not a valid integer value");
+        EXPECT_EQ(error.Message(), "'" + std::string(text) + "' is not a valid integer value");
+        // A display sets the user's text apart by this span, so it must cover exactly that text.
+        ASSERT_TRUE(error.QuotedText().has_value());
+        EXPECT_EQ(error.Message().substr(error.QuotedText()->offset, error.QuotedText()->length),
+                  text);
     }
 }
 

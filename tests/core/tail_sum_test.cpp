@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 using tailsum::ElementCount;
 using CellTexts = std::array<std::string, ElementCount>;
 
@@ -17,7 +19,7 @@ std::string Compute(const CellTexts& cells, std::string_view count) {
         const auto elements = tailsum::ReadElements(cells);
         return tailsum::FormatResultLine(tailsum::ReplaceMinByTailSum(elements, count));
     } catch (const tailsum::EConvertError& error) {
-        return error.what();
+        return error.Message();
     }
 }
 
@@ -111,6 +113,10 @@ const Command Commands[] = {
      {"", "1", "2", "abc", "", "", "", "", "", "", "", ""},
      "xyz",
      "'abc' is not a valid integer value"},
+    {"NulInCellIsQuotedWhole",
+     {"", "1", "12\00034"s, "", "", "", "", "", "", "", "", ""}, // octal escapes take three digits
+     "1",
+     "'12\00034' is not a valid integer value"sv},
     {"LeftmostBadCellWins",
      {"", "1", "q", "", "", "", "", "", "", "", "", "z"},
      "1",

@@ -25,7 +25,7 @@ void CheckIntText(std::string_view text) {
         const std::int32_t value = tailsum::StrToInt(text);
         Require(tailsum::StrToInt(tailsum::IntToStr(value)) == value);
     } catch (const tailsum::EConvertError& error) {
-        Require(error.what() == "'" + std::string(text) + "' is not a valid integer value");
+        Require(error.Message() == "'" + std::string(text) + "' is not a valid integer value");
     }
 }
 
