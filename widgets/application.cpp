@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "font_stand_ins.h"
 #include "form.h"
 
 #include <QFileInfo>
-#include <QFont>
 #include <QMessageBox>
 #include <cassert>
 
 TApplication* Application = nullptr;
-
-namespace {
-
-// The window asks for families Linux rarely has; these stand in for them.
-void InstallFontSubstitutions() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
-}
-
-} // namespace
 
 QString ApplicationTitleFromPath(const QString& filePath) {
     const QString fileName = QFileInfo(filePath).fileName();
