@@ -6,6 +6,8 @@
 #                               tests, the driven program and the installer under Wine
 #   scripts/windows.sh build    the same without the tests
 #   scripts/windows.sh test     only the tests under Wine, on an earlier build
+#   scripts/windows.sh bench    the start-up figure under Wine, on an earlier build
+#   scripts/windows.sh ci       all, then the start-up figure
 #   scripts/windows.sh qt       only make sure the cached static Qt exists; prints its prefix
 #
 # Qt for Windows is built from the same Debian qt6-base source as the host's Qt, so the host's
@@ -191,7 +193,7 @@ build_program() {
     cmake --build --preset windows -j "$(nproc)"
     cmake --build --preset windows --target tailsum_setup tailsum_zip
     echo "Windows build in $root/build/windows:"
-    ls -l build/windows/app/tailsum.exe build/windows/tailsum-*-setup.exe \
+    ls -l build/windows/tailsum.exe build/windows/tailsum-*-setup.exe \
         build/windows/tailsum-*-windows-x86_64.zip
 }
 
@@ -199,20 +201,31 @@ build_program() {
 test_program() {
     local out=$root/build/windows/wine
     tests/wine/run_tests.sh build/windows "$out/tests"
-    tests/wine/drive_program.sh build/windows/app/tailsum.exe "$out/program"
+    tests/wine/drive_program.sh build/windows/tailsum.exe "$out/program"
     tests/wine/check_installer.sh build/windows/tailsum-*-setup.exe "$out/installer"
+}
+
+# The start-up figure under Wine; the timing tool is a host program.
+bench_startup() {
+    tailsum_install_missing "${TAILSUM_STARTUP_PACKAGES[@]}"
+    # shellcheck disable=SC2046
+    cmake --preset release -DTAILSUM_BUILD_STARTUP_BENCH=ON $(tailsum_cmake_flags) >/dev/null
+    cmake --build --preset release -j "$(nproc)" --target tailsum_map_wait
+    bench/startup/wine_startup.sh build/windows build/release
 }
 
 case "${1:-all}" in
 qt) prepare_qt ;;
 build) build_program "$(prepare_qt)" ;;
 test) test_program ;;
-all)
+bench) bench_startup ;;
+all | ci)
     build_program "$(prepare_qt)"
     test_program
+    [ "$1" != ci ] || bench_startup
     ;;
 *)
-    echo "usage: $0 [qt|build|test|all]" >&2
+    echo "usage: $0 [qt|build|test|bench|all|ci]" >&2
     exit 2
     ;;
 esac

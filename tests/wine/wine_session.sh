@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Wine test scripts: a fresh, private Wine prefix on an Xvfb display of its own.
 #
-#   wine_session_start LOG_DIR [desktop]   "desktop": Wine draws every window inside one virtual
-#                                          desktop (Qt Test needs it); otherwise each window is an
-#                                          X window under a window manager
+#   wine_session_start LOG_DIR [MODE]      MODE "windows" (default): each window is an X window
+#                                          under a window manager; "desktop": Wine draws every
+#                                          window inside one virtual desktop (Qt Test needs it);
+#                                          "bare": X windows and no window manager
 #   wine_session_stop                      (also run on exit)
 #   wait_for WHAT SECONDS COMMAND...       polls COMMAND until it succeeds or time runs out
 
@@ -28,7 +29,8 @@ wine_session_start() {
     trap wine_session_stop EXIT
     export WINEPREFIX=$WINE_SESSION_DIR/prefix WINEARCH=win64 WINEDEBUG=-all
     # No Mono or Gecko: the program needs neither, and their install prompts would wait forever.
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No menu builder: it would copy Start-menu shortcuts into the real desktop's menus.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset WAYLAND_DISPLAY
 
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WINE_SESSION_DIR/display" \
@@ -37,7 +39,7 @@ wine_session_start() {
     wait_for "Xvfb to report its display number (log: $WINE_LOG_DIR/xvfb.log)" 30 \
         grep -q '[0-9]' "$WINE_SESSION_DIR/display" || return 1
     export DISPLAY=":$(tr -dc 0-9 <"$WINE_SESSION_DIR/display")"
-    if [ "$mode" != desktop ]; then
+    if [ "$mode" = windows ]; then
         openbox --sm-disable >"$WINE_LOG_DIR/openbox.log" 2>&1 &
         WINE_WM_PID=$!
         wait_for "openbox to manage display $DISPLAY" 30 \
@@ -60,6 +62,12 @@ wine_session_start() {
     # A server that outlives each program; started with its output elsewhere so it never holds
     # a caller's pipes open.
     wineserver -p >/dev/null 2>&1 </dev/null
+    # The first program also starts Wine's services and desktop, which live on; started here,
+    # they do not inherit, and hold open, the pipes of whoever runs the next program.
+    timeout 120 wine cmd /c exit >/dev/null 2>&1 </dev/null || {
+        echo "Wine could not run its own cmd within 120s" >&2
+        return 1
+    }
 }
 
 wine_session_stop() {
