@@ -3,7 +3,9 @@
 ; uninstaller and its entry in the list of installed programs. /S installs silently;
 ; /CurrentUser or /AllUsers choose the mode without asking.
 ; Defined by the build: VERSION, VERSION_QUAD, DESCRIPTION, PROGRAM, ICON, LICENSE, OUTFILE.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs, and writes the
+; 64-bit views of the file system and registry.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NAME "tailsum"
@@ -45,7 +47,6 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-; The program is 64-bit: its registry entries belong in the 64-bit view.
 Function .onInit
     SetRegView 64
     !insertmacro MULTIUSER_INIT

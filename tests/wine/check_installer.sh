@@ -9,7 +9,8 @@ setup=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
 source "$here/wine_session.sh"
-export LC_ALL=C
+# xdotool reads window names through the locale: it must be a UTF-8 one.
+export LC_ALL=C.UTF-8
 
 CAPTION="На место минимального массива записать сумму последних N элементов."
 KEY='Software\Microsoft\Windows\CurrentVersion\Uninstall\tailsum'
@@ -50,10 +51,11 @@ for entry in "${modes[@]}"; do
         [ -f "$install_dir/$file" ] || fail "$mode: $install_dir/$file not installed"
     done
     [ -f "$menu_dir/tailsum.lnk" ] || fail "$mode: no Start-menu shortcut in $menu_dir"
-    name=$(wine reg query "$hive\\$KEY" /v DisplayName 2>/dev/null | tr -d '\r' | awk '/DisplayName/ { print $3 }')
+    name=$(wine reg query "$hive\\$KEY" /v DisplayName 2>/dev/null | tr -d '\r' |
+        awk '/DisplayName/ { print $3 }' || true)
     [ "$name" = tailsum ] || fail "$mode: no entry named tailsum in $hive\\$KEY"
     uninstall=$(wine reg query "$hive\\$KEY" /v UninstallString 2>/dev/null | tr -d '\r' |
-        sed -n 's/.*REG_SZ *//p')
+        sed -n 's/.*REG_SZ *//p' || true)
     [ -n "$uninstall" ] || fail "$mode: no UninstallString in $hive\\$KEY"
 
     if [ -f "$install_dir/tailsum.exe" ]; then
@@ -63,7 +65,9 @@ for entry in "${modes[@]}"; do
             sh -c "xdotool search --onlyvisible --name '^$CAPTION\$' | grep -q ."; then
             sleep 1
             import -window root "$out/installed-$mode.png"
-            xdotool search --onlyvisible --name "^$CAPTION\$" | head -n 1 | xargs -r xdotool windowclose
+            window=$(xdotool search --onlyvisible --name "^$CAPTION\$" | head -n 1)
+            xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+            xdotool key alt+F4
             wait_for "the installed program to exit ($mode)" 30 sh -c "! kill -0 $app" ||
                 fail "$mode: installed program still running after its window was closed"
         else

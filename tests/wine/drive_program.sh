@@ -10,7 +10,8 @@ program=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
 source "$here/wine_session.sh"
-export LC_ALL=C
+# xdotool reads window names through the locale: it must be a UTF-8 one.
+export LC_ALL=C.UTF-8
 
 CAPTION="На место минимального массива записать сумму последних N элементов."
 TITLE=tailsum
@@ -119,7 +120,9 @@ result_area cleared result-cleared
 differ=$(differing_pixels "$out/result-cleared.png" "$out/result-blank.png" /dev/null)
 [ "$differ" -le 40 ] 2>/dev/null || fail "result line not cleared ($differ pixels differ from the start)"
 
-xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+# As a person closes it: Alt+F4 on the active window.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key alt+F4
 wait_for "tailsum.exe to exit after its window was closed" 30 sh -c "! kill -0 $app" ||
     fail "tailsum.exe still running after its window was closed"
 
