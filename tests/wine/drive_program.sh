@@ -73,6 +73,7 @@ xdotool type --delay 30 2
 click 408 392 # compute
 sleep 0.5
 shot computed
+import -window root "$out/computed-screen.png"
 result_area computed result-line
 if [ "${TAILSUM_UPDATE_REFERENCE:-}" = 1 ]; then
     mkdir -p "$(dirname "$reference")"
