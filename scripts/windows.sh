@@ -64,7 +64,7 @@ qt_configure=(
     -DFEATURE_direct2d=OFF
     -DFEATURE_directwrite3=OFF
     -DQT_HOST_PATH=/usr
-    -DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir
+    "-DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir"
 )
 
 qt_version() {

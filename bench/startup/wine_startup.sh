@@ -21,6 +21,7 @@ for tool in "$program" "$bare" "$map_wait"; do
 done
 
 logs=$(mktemp -d)
+# shellcheck source=tests/wine/wine_session.sh
 source "$here/../../tests/wine/wine_session.sh"
 wine_session_start "$logs" bare >/dev/null
 trap 'wine_session_stop; rm -rf "$logs"' EXIT

@@ -8,6 +8,7 @@ set -euo pipefail
 setup=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=tests/wine/wine_session.sh
 source "$here/wine_session.sh"
 # xdotool reads window names through the locale: it must be a UTF-8 one.
 export LC_ALL=C.UTF-8

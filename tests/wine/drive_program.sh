@@ -9,6 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=tests/wine/wine_session.sh
 source "$here/wine_session.sh"
 # xdotool reads window names through the locale: it must be a UTF-8 one.
 export LC_ALL=C.UTF-8
@@ -42,8 +43,9 @@ result_area() { # screenshot name, crop name
     convert "$out/$1.png" -crop "$RESULT_AREA" +repage "$out/$2.png"
 }
 
-# Pixels that differ beyond a small colour tolerance.
+# Pixels that differ beyond a small colour tolerance; compare prints the count on stderr.
 differing_pixels() {
+    # shellcheck disable=SC2069
     compare -metric AE -fuzz 10% "$1" "$2" "$3" 2>&1 >/dev/null || true
 }
 

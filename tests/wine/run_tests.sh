@@ -6,6 +6,7 @@ set -euo pipefail
 build=$(realpath "$1")
 out=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
+# shellcheck source=tests/wine/wine_session.sh
 source "$here/wine_session.sh"
 export LC_ALL=C
 
@@ -27,5 +28,7 @@ if [ ! -s "$report" ]; then
     echo "tst_form1.exe left no report (exit $status; Wine's log: $out/tst_form1.wine.log)" >&2
     exit 1
 fi
-tr -d '\r' <"$report"
+# Wine lacks two calls Qt makes for every window; their messages are left out here, not in the file.
+tr -d '\r' <"$report" |
+    grep -v -e 'EnableNonClientDpiScaling() failed' -e 'fromWinHICON(), failed to GetIconInfo()' || true
 [ "$status" -eq 0 ] || { echo "tst_form1.exe failed (exit $status; report: $report)" >&2; exit 1; }

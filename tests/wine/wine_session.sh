@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the Wine test scripts: a fresh, private Wine prefix on an Xvfb display of its own.
 #
 #   wine_session_start LOG_DIR [MODE]      MODE "windows" (default): each window is an X window
@@ -38,7 +39,8 @@ wine_session_start() {
     WINE_XVFB_PID=$!
     wait_for "Xvfb to report its display number (log: $WINE_LOG_DIR/xvfb.log)" 30 \
         grep -q '[0-9]' "$WINE_SESSION_DIR/display" || return 1
-    export DISPLAY=":$(tr -dc 0-9 <"$WINE_SESSION_DIR/display")"
+    DISPLAY=":$(tr -dc 0-9 <"$WINE_SESSION_DIR/display")"
+    export DISPLAY
     if [ "$mode" = windows ]; then
         openbox --sm-disable >"$WINE_LOG_DIR/openbox.log" 2>&1 &
         WINE_WM_PID=$!
