@@ -200,6 +200,7 @@ build_program() {
 # Unit tests, the driven program and the installer, each under Wine in a fresh prefix.
 test_program() {
     local out=$root/build/windows/wine
+    tests/wine/check_exe.sh build/windows/tailsum.exe
     tests/wine/run_tests.sh build/windows "$out/tests"
     tests/wine/drive_program.sh build/windows/tailsum.exe "$out/program"
     tests/wine/check_installer.sh build/windows/tailsum-*-setup.exe "$out/installer"
