@@ -80,8 +80,8 @@ qt_cache_key() {
     } | sha256sum | cut -c1-16
 }
 
-# Prints "URI SUITE SIGNED-BY" of the first Debian archive the machine's apt uses, from a
-# one-line sources.list or a deb822 .sources file.
+# Prints "URI SUITE SIGNED-BY" of the first Debian release archive (not security, updates or
+# backports) the machine's apt uses, from a one-line sources.list or a deb822 .sources file.
 apt_archive() {
     local file
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -93,7 +93,7 @@ apt_archive() {
                      if ($i ~ /signed-by=/) signed = $i
                      sub(/.*signed-by=/, "", signed); sub(/\]$/, "", signed); i++
                  }
-                 if ($(i + 2) ~ /(^| )main( |$)/ || $0 ~ / main( |$)/) {
+                 if ($(i + 1) !~ /-(security|updates|backports)$/ && $0 ~ / main( |$)/) {
                      print $i, $(i + 1), signed; exit
                  }
              }' "$file"
@@ -101,7 +101,8 @@ apt_archive() {
     for file in /etc/apt/sources.list.d/*.sources; do
         [ -r "$file" ] || continue
         awk 'function flush() {
-                 if (types ~ /(^| )deb( |$)/ && comps ~ /(^| )main( |$)/ && uri != "" && !done) {
+                 if (types ~ /(^| )deb( |$)/ && comps ~ /(^| )main( |$)/ && uri != "" &&
+                     suite !~ /-(security|updates|backports)$/ && !done) {
                      print uri, suite, signed; done = 1
                  }
                  types = uri = suite = comps = signed = ""
