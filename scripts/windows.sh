@@ -160,6 +160,18 @@ prepare_qt() {
         "${as_root[@]}" mkdir -p "$cache_dir"
         "${as_root[@]}" chown "$(id -u):$(id -g)" "$cache_dir"
     fi
+    # One build at a time per cache; a second caller waits for it and then reuses it.
+    local lock
+    exec {lock}>"$cache_dir/.lock"
+    if ! flock -w 3600 "$lock"; then
+        echo "Waited an hour for another build of static Qt to release $cache_dir/.lock" >&2
+        return 1
+    fi
+    if [ -f "$prefix/.complete" ]; then
+        echo "Static Qt for Windows: built meanwhile in $prefix" >&2
+        echo "$prefix"
+        return
+    fi
     local work source
     work=$(mktemp -d "$cache_dir/build.XXXXXX")
     # shellcheck disable=SC2064
