@@ -13,7 +13,8 @@
 # Qt for Windows is built from the same Debian qt6-base source as the host's Qt, so the host's
 # moc, rcc and uic serve the target. The build is cached under TAILSUM_CACHE_DIR
 # (default /var/cache/tailsum), keyed on the source version, the configure settings, the
-# toolchain file and the compiler, and is reused until one of them changes.
+# toolchain file and the compiler, and is reused until one of them changes. TAILSUM_QT_JOBS sets
+# the Qt build's parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
