@@ -12,6 +12,10 @@ TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdo
 TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon)
 TAILSUM_SOAK_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
     python3 python3-pyatspi)
+# Cross-build for Windows (static Qt from Debian's qt6-base source) and its tests under Wine.
+TAILSUM_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
+    qt6-base-dev googletest librsvg2-bin imagemagick nsis zip unzip wine wine64 fonts-wine
+    xvfb xdotool x11-utils openbox fonts-liberation2 fonts-urw-base35 qt6-translations-l10n)
 
 tailsum_install_missing() {
     local missing=() package

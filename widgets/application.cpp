@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "error_box.h"
+#include "font_stand_ins.h"
 #include "form.h"
 #include "int_text.h"
 #include "isolated_text.h"
@@ -17,12 +18,6 @@
 TApplication* Application = nullptr;
 
 namespace {
-
-// The window asks for families Linux rarely has; these stand in for them.
-void InstallFontSubstitutions() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Monotype Corsiva"), QStringLiteral("Z003"));
-}
 
 bool NeedsFullStop(const QString& message) {
     return !message.isEmpty() && message.back() > QLatin1Char('.');
@@ -76,10 +71,14 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
     InstallFontSubstitutions();
     // The window is Russian whatever the system's language, and so are Qt's own texts in it.
-    if (qtTranslations.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                            QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        installTranslator(&qtTranslations);
+    // A build that carries them inside (Windows) has no Qt folder of its own to look in.
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QStringLiteral(":/translations")}) {
+        if (qtTranslations.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            installTranslator(&qtTranslations);
+            break;
+        }
     }
 }
 
