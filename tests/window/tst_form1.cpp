@@ -887,18 +887,21 @@ void TestForm1::wrapAtBlanks_data() {
     QTest::newRow("fits") << " 1 2 3 \n" << 20 << " 1 2 3 \n";
     QTest::newRow("breaks between numbers") << " 11 22 33 44 \n" << 7 << " 11 22\n33 44 \n";
     QTest::newRow("a wide word stays whole") << " 123456789 1\n" << 4 << " 123456789\n1\n";
-    QTest::newRow("each line on its own") << "1 2\n3 4 5 6 7" << 5 << "1 2\n3 4\n5 6\n7";
+    QTest::newRow("each line on its own") << "1 2\n3 4 5 6 7" << 5 << "1 2\n3 4 5\n6 7";
 }
 
 void TestForm1::wrapAtBlanks() {
     QFETCH(QString, text);
     QFETCH(int, chars);
     QFETCH(QString, wrapped);
-    // A font whose digits and blank are the same width, so the room is exact in characters.
+    // A font whose digits and blank are the same width where it is installed; elsewhere a blank is
+    // narrower than a digit. The room is measured as a whole run of zeros, since a run's advance
+    // is not the rounded advance of one digit times its length.
     QFont font(QStringLiteral("Liberation Mono"));
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
-    QCOMPARE(WrapAtBlanks(text, metrics, metrics.horizontalAdvance(u'0') * chars), wrapped);
+    const int room = metrics.horizontalAdvance(QString(chars, QLatin1Char('0')));
+    QCOMPARE(WrapAtBlanks(text, metrics, room), wrapped);
 }
 
 void TestForm1::fitFrameInside_data() {
