@@ -67,6 +67,17 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                       index.data().toString());
 }
 
+void TGridCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                        const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The style lays the whole text out to elide it; a cell shows no more characters than it is
+    // pixels wide, so a pasted mebibyte is cut to that before it is drawn.
+    const qsizetype room = option->rect.width() + 1;
+    if (option->text.size() > room) {
+        option->text.truncate(room);
+    }
+}
+
 QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                          const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
