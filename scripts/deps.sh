@@ -3,7 +3,7 @@
 
 # libxkbcommon-dev only quiets Qt's CMake files, which look for it.
 TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev
-    fonts-urw-base35 fonts-liberation2 librsvg2-bin gzip qt6-translations-l10n)
+    fonts-urw-base35 fonts-liberation2 librsvg2-bin python3 gzip qt6-translations-l10n)
 TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
     at-spi2-core python3 python3-pyatspi openbox xclip)
 # cpack's Debian generator runs dpkg-shlibdeps, which needs file.
@@ -14,7 +14,7 @@ TAILSUM_SOAK_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick dbus-dae
     python3 python3-pyatspi)
 # Cross-build for Windows (static Qt from Debian's qt6-base source) and its tests under Wine.
 TAILSUM_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
-    qt6-base-dev googletest librsvg2-bin imagemagick nsis zip unzip wine wine64 fonts-wine
+    qt6-base-dev googletest librsvg2-bin python3 imagemagick nsis zip unzip wine wine64 fonts-wine
     xvfb xdotool x11-utils openbox fonts-liberation2 fonts-urw-base35 qt6-translations-l10n)
 
 tailsum_install_missing() {

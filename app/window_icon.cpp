@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_icon.h"
+
+#include "window_icon_pixels.h"
+
+#include <QImage>
+#include <QPixmap>
+
+QIcon WindowIcon() {
+    // The image only borrows the pixels; the pixmap is a copy of its own.
+    const QImage image(reinterpret_cast<const uchar*>(WindowIconPixels.data()), WindowIconWidth,
+                       WindowIconHeight, WindowIconWidth * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image));
+}
