@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Where start-up goes, counted in instructions (repeatable, whatever else the machine is doing):
+# runs the program and the one-label window under callgrind on a private Xvfb until each has
+# mapped and painted, then prints both totals, their ratio and the program's top inclusive items.
+# Usage: profile.sh <build dir> [program] [seconds under callgrind, default 12]
+set -euo pipefail
+build=$(realpath "${1:?usage: profile.sh <build dir> [program] [seconds]}")
+program=$(realpath "${2:-$build/app/tailsum}")
+seconds=${3:-12}
+label="$build/bench/startup/tailsum_bare_window"
+for tool in valgrind callgrind_annotate Xvfb "$program" "$label"; do
+    command -v "$tool" >/dev/null || { echo "profile.sh: missing $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+display=
+read -r -t 20 display <"$work/display" || true
+[ -n "$display" ] || { echo "profile.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+
+# The event loop idles once the window is painted, so a fixed time under callgrind is enough.
+count() {
+    local out=$1
+    shift
+    timeout -s TERM "$seconds" valgrind --tool=callgrind --callgrind-out-file="$out" "$@" \
+        >/dev/null 2>&1 || true
+    [ -s "$out" ] || { echo "profile.sh: callgrind wrote nothing for $*" >&2; exit 1; }
+    callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
+}
+label_total=$(count "$work/label.out" "$label" --label)
+program_total=$(count "$work/program.out" "$program")
+awk -v p="$program_total" -v l="$label_total" 'BEGIN {
+    printf "instructions to the painted window: one-label window %.1f M, program %.1f M, %.2fx\n",
+        l / 1e6, p / 1e6, p / l }'
+echo "program's top inclusive items (the font database and the loader are shared with the baseline):"
+callgrind_annotate --inclusive=yes "$work/program.out" 2>/dev/null \
+    | grep -E 'TForm1::TForm1|TStringGrid::TStringGrid|TLabel::SetCaption|QFontDatabasePrivate::load\(|populateFontDatabase|fallbacksForFamily|QFactoryLoader::instance|QImageReader::read\(|QApplication::exec|QApplication::QApplication' \
+    | sed -E 's/ \[.*$//; s/\?\?\?://' | head -n 12
