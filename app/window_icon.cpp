@@ -8,7 +8,8 @@
 
 QIcon WindowIcon() {
     // The image only borrows the pixels; the pixmap is a copy of its own.
+    constexpr qsizetype BytesPerLine = qsizetype{WindowIconWidth} * 4;
     const QImage image(reinterpret_cast<const uchar*>(WindowIconPixels.data()), WindowIconWidth,
-                       WindowIconHeight, WindowIconWidth * 4, QImage::Format_ARGB32);
-    return QIcon(QPixmap::fromImage(image));
+                       WindowIconHeight, BytesPerLine, QImage::Format_ARGB32);
+    return {QPixmap::fromImage(image)};
 }
