@@ -142,7 +142,9 @@ for role in bare program; do
         "$(awk -v r="$role" '$1 == r { print $2 }' "$work/cross" | median)" \
         "$(awk -v r="$role" '$1 == r { print $3 }' "$work/cross" | median)"
 done
-for pair in "map time (fastest runs):$fast_ratio" "peak RSS (median):$kib_ratio"; do
+# The goal is set against the window that already draws text; the empty one never starts fonts.
+[ "${BASELINE:-}" = label ] || exit 0
+for pair in "map time (median):$ms_ratio" "peak RSS (median):$kib_ratio"; do
     awk -v name="${pair%%:*}" -v r="${pair#*:}" \
         -v base="$baseline_name" \
         'BEGIN { printf "goal %s within 1.10x of the %s: %s\n", name, base, (r <= 1.10) ? "met" : "not met" }'
