@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package as distributions and software centres read it: lintian --pedantic on
 # the .deb, appstreamcli on its metainfo and on the unpacked tree, and that the desktop entry,
-# metainfo, icon and program agree on one name. Fails on any error or warning.
+# metainfo, icon and program agree on one name. Fails on any error or warning. It checks the
+# package that check-package.sh or scripts/package.sh made in the build folder.
 # Usage: check-metadata.sh <build dir>
 set -euo pipefail
 # lintian and man read the UTF-8 manual pages and changelog whatever the caller's locale is.
@@ -14,7 +15,7 @@ fail() {
 }
 ok() { echo "check-metadata: ok   $*"; }
 
-for tool in lintian appstreamcli cpack dpkg-deb; do
+for tool in lintian appstreamcli dpkg-deb; do
     command -v "$tool" >/dev/null || fail "missing $tool"
 done
 
@@ -25,19 +26,12 @@ app_id=io.github.tailsum.tailsum
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 || {
-    cat "$work/build.log" >&2
-    fail "the build failed"
-}
-(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || {
-    cat "$work/cpack.log" >&2
-    fail "cpack -G DEB failed"
-}
 version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$build/CPackConfig.cmake")
 deb="$build/tailsum_${version}_$(dpkg --print-architecture).deb"
 if [ -z "$version" ] || [ ! -f "$deb" ]; then
-    fail "cpack made no $deb"
+    fail "there is no $deb: make it first with packaging/check-package.sh or scripts/package.sh"
 fi
+[ ! "$build/app/tailsum" -nt "$deb" ] || fail "$deb is older than the program built beside it"
 
 # Errors and warnings fail. Informational and pedantic tags are shown; none is left today, so the
 # package ships no lintian overrides.

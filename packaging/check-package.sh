@@ -27,14 +27,12 @@ app_id=io.github.tailsum.tailsum
 caption="На место минимального массива записать сумму последних N элементов."
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (is packaging/ added?)"
 
+source "$here/../scripts/x_display.sh"
 work=$(mktemp -d)
-xvfb=
 app=
 cleanup() {
-    local pid
-    for pid in $app $xvfb; do
-        kill "$pid" 2>/dev/null || true
-    done
+    [ -z "$app" ] || kill "$app" 2>/dev/null || true
+    x_display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -121,14 +119,8 @@ cmake --install "$build" --prefix "$stage" >"$work/install.log" 2>&1 || {
 [ -f "$stage/share/applications/$app_id.desktop" ] || fail "cmake --install put no desktop entry"
 ok "installed into a staging prefix"
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=
-read -r -t 20 display <"$work/display" || true
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+x_display_start "$work" || fail "no X display to start the program on"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The window is found by the program's pid: a search by the Cyrillic title depends on the locale.

@@ -17,30 +17,13 @@ for tool in "$bench" Xvfb dbus-run-session; do
     }
 done
 
+source "$(dirname "$(realpath "$0")")/../../scripts/x_display.sh"
 work=$(mktemp -d)
-xvfb=
-cleanup() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'x_display_stop; rm -rf "$work"' EXIT
+x_display_start "$work"
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=
-read -r -t 20 display <"$work/display" || true
-if [ -z "$display" ]; then
-    echo "box_memory.sh: Xvfb did not give its display within 20 s" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-
-echo "error boxes and computes, X platform (Xvfb :$display)"
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb dbus-run-session -- "$bench" "$boxes" "$computes" \
+echo "error boxes and computes, X platform (Xvfb $DISPLAY)"
+QT_QPA_PLATFORM=xcb dbus-run-session -- "$bench" "$boxes" "$computes" \
     2>"$work/xcb.log" || { cat "$work/xcb.log" >&2; exit 1; }
 echo
 echo "error boxes and computes, offscreen platform"

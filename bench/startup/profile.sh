@@ -13,16 +13,11 @@ for tool in valgrind callgrind_annotate Xvfb "$program" "$label"; do
     command -v "$tool" >/dev/null || { echo "profile.sh: missing $tool" >&2; exit 1; }
 done
 
+source "$(dirname "$(realpath "$0")")/../../scripts/x_display.sh"
 work=$(mktemp -d)
-xvfb=
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=
-read -r -t 20 display <"$work/display" || true
-[ -n "$display" ] || { echo "profile.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+trap 'x_display_stop; rm -rf "$work"' EXIT
+x_display_start "$work"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 
 # The event loop idles once the window is painted, so a fixed time under callgrind is enough.
 count() {

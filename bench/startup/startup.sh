@@ -38,28 +38,11 @@ for tool in "$program" "$bare" "$map_wait" /usr/bin/time Xvfb; do
     }
 done
 
+source "$(dirname "$(realpath "$0")")/../../scripts/x_display.sh"
 work=$(mktemp -d)
-xvfb=
-cleanup() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-display=
-read -r -t 20 display <"$work/display" || true
-if [ -z "$display" ]; then
-    echo "startup.sh: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+trap 'x_display_stop; rm -rf "$work"' EXIT
+x_display_start "$work"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

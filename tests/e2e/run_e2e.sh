@@ -8,11 +8,13 @@ set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
-source "$here/x_session.sh"
+source "$here/../../scripts/x_display.sh"
+trap x_display_stop EXIT
 
 scale=${QT_SCALE_FACTOR:-1}
-x_session_start "$out_dir" \
+x_display_start "$out_dir" \
     "${TAILSUM_E2E_SCREEN:-$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1280 * s, 800 * s }')}"
+x_display_manage "$out_dir"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb

@@ -20,41 +20,11 @@ for tool in "$program" "$expect" Xvfb openbox xdotool xclip xprop dbus-run-sessi
     }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../../scripts/x_display.sh"
+trap x_display_stop EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$out_dir/xvfb.log" 2>&1 &
-pids+=($!)
-display=
-read -r -t 20 display <"$work/display" || true
-if [ -z "$display" ]; then
-    echo "run_soak.sh: Xvfb did not give its display within 20 s; its log:" >&2
-    cat "$out_dir/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$display"
-
-openbox --sm-disable >"$out_dir/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window || {
-    echo "run_soak.sh: openbox did not take the display within 10 s; its log:" >&2
-    cat "$out_dir/openbox.log" >&2
-    exit 1
-}
+x_display_start "$out_dir"
+x_display_manage "$out_dir"
 
 export LC_ALL=C.UTF-8
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

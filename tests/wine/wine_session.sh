@@ -9,6 +9,9 @@
 #   wine_session_stop                      (also run on exit)
 #   wait_for WHAT SECONDS COMMAND...       polls COMMAND until it succeeds or time runs out
 
+# shellcheck source=scripts/x_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x_display.sh"
+
 wait_for() {
     local what=$1 seconds=$2
     shift 2
@@ -34,18 +37,9 @@ wine_session_start() {
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     unset WAYLAND_DISPLAY
 
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WINE_SESSION_DIR/display" \
-        >"$WINE_LOG_DIR/xvfb.log" 2>&1 &
-    WINE_XVFB_PID=$!
-    wait_for "Xvfb to report its display number (log: $WINE_LOG_DIR/xvfb.log)" 30 \
-        grep -q '[0-9]' "$WINE_SESSION_DIR/display" || return 1
-    DISPLAY=":$(tr -dc 0-9 <"$WINE_SESSION_DIR/display")"
-    export DISPLAY
+    x_display_start "$WINE_LOG_DIR" || return 1
     if [ "$mode" = windows ]; then
-        openbox --sm-disable >"$WINE_LOG_DIR/openbox.log" 2>&1 &
-        WINE_WM_PID=$!
-        wait_for "openbox to manage display $DISPLAY" 30 \
-            sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || return 1
+        x_display_manage "$WINE_LOG_DIR" || return 1
     fi
 
     echo "Wine prefix $WINEPREFIX on display $DISPLAY"
@@ -76,8 +70,7 @@ wine_session_stop() {
     [ -n "${WINE_SESSION_DIR:-}" ] || return 0
     wineserver -k >/dev/null 2>&1 || true
     timeout 30 wineserver -w >/dev/null 2>&1 || true
-    [ -z "${WINE_WM_PID:-}" ] || kill "$WINE_WM_PID" 2>/dev/null || true
-    [ -z "${WINE_XVFB_PID:-}" ] || kill "$WINE_XVFB_PID" 2>/dev/null || true
+    x_display_stop
     rm -rf "$WINE_SESSION_DIR"
     WINE_SESSION_DIR=
 }

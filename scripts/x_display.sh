@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
+# Sourced by the tests, benchmarks and package checks that need a private X display. Each wait
+# is bounded and, when it runs out, says what it waited for and where the log is.
+#
+#   x_display_start LOG_DIR [WIDTHxHEIGHT]   Xvfb on a display it picks itself (1280x800 unless
+#                                            told); exports DISPLAY
+#   x_display_manage LOG_DIR                 openbox on it, so windows get a desktop's frame
+#   x_display_stop                           stops both; callers run it from their exit trap
+
+x_display_pids=()
+
+x_display_stop() {
+    local pid
+    for pid in "${x_display_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    x_display_pids=()
+}
+
+x_display_start() {
+    local logs=$1 size=${2:-1280x800} fifo display=
+    fifo=$(mktemp -u "${TMPDIR:-/tmp}/tailsum-display.XXXXXX")
+    mkfifo "$fifo"
+    # Xvfb picks a free display itself and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$logs/xvfb.log" 2>&1 &
+    x_display_pids+=($!)
+    read -r -t 20 display <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$display" ]; then
+        echo "x-display: FAIL: Xvfb accepted no clients within 20 s; its log, $logs/xvfb.log:" >&2
+        cat "$logs/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$display"
+}
+
+x_display_manage() {
+    local logs=$1 deadline=$((SECONDS + 20))
+    openbox --sm-disable >"$logs/openbox.log" 2>&1 &
+    x_display_pids+=($!)
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "x-display: FAIL: openbox did not manage $DISPLAY within 20 s; its log:" \
+                "$logs/openbox.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
