@@ -63,13 +63,9 @@ expected=(./usr/bin/tailsum "./usr/share/applications/$app_id.desktop"
     "./usr/share/metainfo/$app_id.metainfo.xml" "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     ./usr/share/man/man1/tailsum.1.gz ./usr/share/man/ru/man1/tailsum.1.gz
     ./usr/share/doc/tailsum/copyright ./usr/share/doc/tailsum/changelog.gz)
-if grep -q '^TAILSUM_RSVG_CONVERT:FILEPATH=/' "$build/CMakeCache.txt"; then
-    for size in 16 32 48 64 128 256; do
-        expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
-    done
-else
-    echo "check-package: note: built without rsvg-convert, so only the SVG icon is expected"
-fi
+for size in 16 32 48 64 128 256; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
 awk '$1 !~ /^d/ { print $2 }' "$work/contents" >"$work/files"
 for path in "${expected[@]}"; do
     grep -qxF -- "$path" "$work/files" || fail "the package lacks the file $path"
