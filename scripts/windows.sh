@@ -229,7 +229,8 @@ bench_startup() {
     bench/startup/wine_startup.sh build/windows build/release
 }
 
-case "${1:-all}" in
+mode=${1:-all}
+case "$mode" in
 qt) prepare_qt ;;
 build) build_program "$(prepare_qt)" ;;
 test) test_program ;;
@@ -237,7 +238,7 @@ bench) bench_startup ;;
 all | ci)
     build_program "$(prepare_qt)"
     test_program
-    [ "$1" != ci ] || bench_startup
+    [ "$mode" != ci ] || bench_startup
     ;;
 *)
     echo "usage: $0 [qt|build|test|bench|all|ci]" >&2
