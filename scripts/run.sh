@@ -15,6 +15,6 @@ fi
 tailsum_install_missing "${TAILSUM_BUILD_PACKAGES[@]}"
 
 # shellcheck disable=SC2046
-cmake --preset release -DTAILSUM_BUILD_TESTS=OFF $(tailsum_cmake_flags) >/dev/null
+cmake --preset release -DBUILD_TESTING=OFF $(tailsum_cmake_flags) >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tailsum
 exec ./build/release/app/tailsum "$@"

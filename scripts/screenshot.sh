@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
 tailsum_install_missing "${TAILSUM_BUILD_PACKAGES[@]}" "${TAILSUM_TEST_PACKAGES[@]}"
-cmake --preset release -DTAILSUM_BUILD_TESTS=OFF >/dev/null
+cmake --preset release -DBUILD_TESTING=OFF >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tailsum
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

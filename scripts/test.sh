@@ -8,6 +8,6 @@ source scripts/deps.sh
 tailsum_install_missing "${TAILSUM_BUILD_PACKAGES[@]}" "${TAILSUM_TEST_PACKAGES[@]}"
 
 # shellcheck disable=SC2046
-cmake --preset release -DTAILSUM_BUILD_TESTS=ON $(tailsum_cmake_flags)
+cmake --preset release -DBUILD_TESTING=ON $(tailsum_cmake_flags)
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release -j "$(nproc)"
