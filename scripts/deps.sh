@@ -1,11 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs the Debian packages a step needs, only when missing.
 
-# libxkbcommon-dev only quiets Qt's CMake files, which look for it.
-TAILSUM_BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxkbcommon-dev
-    fonts-urw-base35 fonts-liberation2 librsvg2-bin python3 gzip qt6-translations-l10n)
-TAILSUM_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
+# What the program needs, as a distribution's package states it: the build's (Build-Depends),
+# the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the
+# libraries dpkg-shlibdeps finds). None holds an essential package or one of build-essential's,
+# which every Debian build has already. libxkbcommon-dev only quiets Qt's CMake files.
+TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev libgl-dev libxkbcommon-dev librsvg2-bin python3)
+TAILSUM_TEST_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
     at-spi2-core python3 python3-pyatspi openbox xclip)
+TAILSUM_RUN_DEPENDS=(fonts-urw-base35 fonts-liberation2 qt6-translations-l10n)
+# What the scripts install to build and run the program, and to test it: the lists above with
+# the compiler and make (build-essential).
+TAILSUM_BUILD_PACKAGES=(build-essential "${TAILSUM_BUILD_DEPENDS[@]}" "${TAILSUM_RUN_DEPENDS[@]}")
+TAILSUM_TEST_PACKAGES=("${TAILSUM_TEST_DEPENDS[@]}")
 # cpack's Debian generator runs dpkg-shlibdeps, which needs file.
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
     dbus-daemon imagemagick lintian appstream)
@@ -16,6 +23,8 @@ TAILSUM_SOAK_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick dbus-dae
 TAILSUM_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
     qt6-base-dev googletest librsvg2-bin python3 imagemagick nsis zip unzip wine wine64 fonts-wine
     xvfb xdotool x11-utils openbox fonts-liberation2 fonts-urw-base35 qt6-translations-l10n)
+# Two builds compared byte for byte: a second clone, a shifted clock, and what tells them apart.
+TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
 
 tailsum_install_missing() {
     local missing=() package

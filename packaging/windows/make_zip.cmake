@@ -1,0 +1,23 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Stages the program and licence for the zip and the installer, and packs the zip, the same
+# bytes from every build of one source: fixed modes, every time SOURCE_DATE_EPOCH, the files in
+# a fixed order, the DOS times in UTC, and no extra fields with owners or other times.
+# cmake -DSOURCE_DIR= -DPROGRAM= -DSTAGE= -DOUTPUT= -DZIP= -DTOUCH= -P make_zip.cmake
+include("${SOURCE_DIR}/cmake/SourceDateEpoch.cmake")
+tailsum_source_date_epoch("${SOURCE_DIR}" epoch)
+
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}/tailsum")
+file(COPY_FILE "${PROGRAM}" "${STAGE}/tailsum/tailsum.exe")
+file(COPY_FILE "${SOURCE_DIR}/LICENSE" "${STAGE}/tailsum/LICENSE.txt")
+file(CHMOD "${STAGE}/tailsum" "${STAGE}/tailsum/tailsum.exe" PERMISSIONS
+     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD "${STAGE}/tailsum/LICENSE.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(entries tailsum tailsum/LICENSE.txt tailsum/tailsum.exe)
+execute_process(COMMAND "${TOUCH}" -d "@${epoch}" ${entries}
+                WORKING_DIRECTORY "${STAGE}" COMMAND_ERROR_IS_FATAL ANY)
+
+file(REMOVE "${OUTPUT}")
+set(ENV{TZ} UTC0)
+execute_process(COMMAND "${ZIP}" -X -9 -q "${OUTPUT}" ${entries}
+                WORKING_DIRECTORY "${STAGE}" COMMAND_ERROR_IS_FATAL ANY)
