@@ -74,4 +74,20 @@ grep -qxF "    <binary>tailsum</binary>" "$metainfo" || fail "the metainfo provi
 grep -qF "<release version=\"$version\" " "$metainfo" \
     || fail "the metainfo's release is not the package's version $version"
 ok "desktop entry, metainfo and icon are all $app_id, release $version"
+# Build-Depends, as a distribution copies them from the build and test lists, hold no essential
+# package and none of build-essential's (lintian: build-depends-on-essential-package-without-
+# using-version, build-depends-on-build-essential).
+here=$(dirname "$(realpath "$0")")
+# shellcheck source=../scripts/deps.sh
+source "$here/../scripts/deps.sh"
+build_essential=$(apt-cache depends build-essential | sed -nE 's/^ *\|?(Pre)?Depends: ([^ <]+).*/\2/p')
+for package in "${TAILSUM_BUILD_DEPENDS[@]}" "${TAILSUM_TEST_DEPENDS[@]}"; do
+    if apt-cache show --no-all-versions "$package" 2>/dev/null | grep -qx 'Essential: yes'; then
+        fail "$package is essential: Build-Depends leave it out"
+    fi
+    if [ "$package" = build-essential ] || grep -qxF "$package" <<<"$build_essential"; then
+        fail "$package is in build-essential: Build-Depends leave it out"
+    fi
+done
+ok "build and test lists: $((${#TAILSUM_BUILD_DEPENDS[@]} + ${#TAILSUM_TEST_DEPENDS[@]})) packages, none essential or build-essential"
 echo "check-metadata: all checks passed"

@@ -44,7 +44,8 @@ cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 || {
     cat "$work/build.log" >&2
     fail "the build failed"
 }
-(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || {
+# CMake's DEB generator gives the .deb's own members the modes the umask gives its temporary files.
+(cd "$build" && umask 022 && cpack -G DEB) >"$work/cpack.log" 2>&1 || {
     cat "$work/cpack.log" >&2
     fail "cpack -G DEB failed"
 }
@@ -74,6 +75,10 @@ grep -qxF -- '-rwxr-xr-x ./usr/bin/tailsum' "$work/contents" || fail "./usr/bin/
 stray=$(grep -vxF -f <(printf '%s\n' "${expected[@]}") "$work/files" || true)
 [ -z "$stray" ] || fail "the package holds files it should not: $stray"
 ok "contents: ${#expected[@]} files, as expected"
+# Whatever the umask of the build, directories are 0755 (lintian: non-standard-dir-perm).
+odd_dirs=$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print $1, $2 }' "$work/contents")
+[ -z "$odd_dirs" ] || fail "the package has directories that are not 0755: $odd_dirs"
+ok "directories are all 0755"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tailsum ] || fail "Package is '$(field Package)', not tailsum"
@@ -113,7 +118,11 @@ cmake --install "$build" --prefix "$stage" >"$work/install.log" 2>&1 || {
 }
 [ -x "$stage/bin/tailsum" ] || fail "cmake --install put no bin/tailsum in $stage"
 [ -f "$stage/share/applications/$app_id.desktop" ] || fail "cmake --install put no desktop entry"
-ok "installed into a staging prefix"
+# The copyright file and changelog are the Debian package's; distributions write their own.
+for doc in copyright changelog.gz; do
+    [ ! -e "$stage/share/doc/tailsum/$doc" ] || fail "cmake --install put the package's $doc in"
+done
+ok "installed into a staging prefix, without the package's own documents"
 
 x_display_start "$work" || fail "no X display to start the program on"
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"

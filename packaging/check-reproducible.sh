@@ -45,16 +45,15 @@ say "comparing builds of $(git -C "$first" rev-parse --short HEAD) in $first and
 # build <tree> <umask> <TZ> <locale> <faketime offset or ""> <log>
 build() {
     local tree=$1 mask=$2 tz=$3 locale=$4 offset=$5 log=$6 clock=()
-    [ -z "$offset" ] || clock=(faketime -f "$offset")
+    # Only the clock moves: files keep the times the disk gives them, as on a builder whose clock
+    # is ahead (faketime would otherwise shift what stat() reports too).
+    [ -z "$offset" ] || clock=(env NO_FAKE_STAT=1 faketime -f "$offset")
     (
         cd "$tree"
         umask "$mask"
         export TZ="$tz" LC_ALL="$locale"
-        # shellcheck disable=SC2046
         if [ "$what" != windows ]; then
-            "${clock[@]}" cmake --preset release -DBUILD_TESTING=OFF $(tailsum_cmake_flags)
-            "${clock[@]}" cmake --build --preset release -j "$(nproc)"
-            (cd build/release && "${clock[@]}" cpack -G DEB)
+            "${clock[@]}" ./scripts/package.sh -DBUILD_TESTING=OFF
         fi
         if [ "$what" != deb ]; then
             # shellcheck disable=SC2046

@@ -11,4 +11,5 @@ tailsum_install_missing "${TAILSUM_BUILD_PACKAGES[@]}" "${TAILSUM_PACKAGE_PACKAG
 # shellcheck disable=SC2046
 cmake --preset release $(tailsum_cmake_flags) "$@" >/dev/null
 cmake --build --preset release -j "$(nproc)"
-(cd build/release && cpack -G DEB)
+# CMake's DEB generator gives the .deb's own members the modes the umask gives its temporary files.
+(cd build/release && umask 022 && cpack -G DEB)
