@@ -78,7 +78,6 @@ ok "desktop entry, metainfo and icon are all $app_id, release $version"
 # package and none of build-essential's (lintian: build-depends-on-essential-package-without-
 # using-version, build-depends-on-build-essential).
 here=$(dirname "$(realpath "$0")")
-# shellcheck source=../scripts/deps.sh
 source "$here/../scripts/deps.sh"
 build_essential=$(apt-cache depends build-essential | sed -nE 's/^ *\|?(Pre)?Depends: ([^ <]+).*/\2/p')
 for package in "${TAILSUM_BUILD_DEPENDS[@]}" "${TAILSUM_TEST_DEPENDS[@]}"; do

@@ -91,18 +91,21 @@ for tree in "$first" "$second"; do
 done
 say "ok   the builds with the tests off looked for no test framework"
 
+version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$first/build/release/CPackConfig.cmake" 2>/dev/null || true)
+[ -n "$version" ] || version=$(sed -nE 's/^    VERSION ([0-9.]+)$/\1/p' "$first/CMakeLists.txt")
 artefacts=()
 if [ "$what" != windows ]; then
-    artefacts+=("build/release/tailsum_1.0.0_$(dpkg --print-architecture).deb")
+    artefacts+=("build/release/tailsum_${version}_$(dpkg --print-architecture).deb")
 fi
 if [ "$what" != deb ]; then
-    artefacts+=(build/windows/tailsum.exe build/windows/tailsum-1.0.0-windows-x86_64.zip
-        build/windows/tailsum-1.0.0-setup.exe)
+    artefacts+=(build/windows/tailsum.exe "build/windows/tailsum-$version-windows-x86_64.zip"
+        "build/windows/tailsum-$version-setup.exe")
 fi
 differ=0
 for artefact in "${artefacts[@]}"; do
-    # The version is project()'s: the names above are checked to exist rather than trusted.
-    [ -f "$first/$artefact" ] && [ -f "$second/$artefact" ] || fail "the builds made no $artefact"
+    if [ ! -f "$first/$artefact" ] || [ ! -f "$second/$artefact" ]; then
+        fail "the builds made no $artefact"
+    fi
     if cmp -s "$first/$artefact" "$second/$artefact"; then
         say "ok   $artefact: the same $(stat -c %s "$first/$artefact") bytes, sha256 $(sha256sum "$first/$artefact" | cut -c1-16)"
     else
