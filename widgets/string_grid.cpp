@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <utility>
 
 TStringGrid::TStringGrid(QWidget* parent)
@@ -147,8 +148,41 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 void TStringGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
-    if (editor) {
+    if (editor && !passingFocus) {
+        const QScopedValueRollback passing(passingFocus, true);
         editor->setFocus(event->reason());
+    }
+}
+
+// While the editor is open the grid only passes input method events on to it. The view's own
+// handling would move the focus to the editor, and an input method that commits to the focused
+// widget on every focus move (Wayland's) sends the next event straight back here, without end.
+void TStringGrid::inputMethodEvent(QInputMethodEvent* event) {
+    if (!editor) {
+        QTableWidget::inputMethodEvent(event);
+        return;
+    }
+    if (!passingInputMethod) {
+        const QScopedValueRollback passing(passingInputMethod, true);
+        QApplication::sendEvent(editor, event);
+    }
+    event->accept();
+}
+
+// An input method that still sees the grid as focused asks about the editor's text and caret.
+QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (!editor) {
+        return QTableWidget::inputMethodQuery(query);
+    }
+    const QVariant answer = editor->inputMethodQuery(query);
+    const QPoint offset = editor->mapTo(this, QPoint(0, 0));
+    switch (answer.typeId()) {
+    case QMetaType::QRect:
+        return answer.toRect().translated(offset);
+    case QMetaType::QRectF:
+        return answer.toRectF().translated(offset);
+    default:
+        return answer;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <functional>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -54,6 +55,9 @@ public:
     // each; false, changing nothing, for a text with neither.
     bool PasteBlock(const QString& text, QLineEdit* keyEditor);
 
+    // While the editor is open, answered for it.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
     // For the cell delegate.
     bool HandleKey(const QKeyEvent& event, QLineEdit* keyEditor);
     void EditorCreated(QLineEdit* created) { editor = created; }
@@ -64,6 +68,7 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -84,4 +89,7 @@ private:
     QPersistentModelIndex editorCell;
     QPointer<QLineEdit> editor;
     bool pressOutsideCells = false;
+    // Set while the focus or an input method event is being passed on to the editor.
+    bool passingFocus = false;
+    bool passingInputMethod = false;
 };

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +76,36 @@ void TypeText(QWidget* widget, const QString& text) {
 QString Line(const QString& numbers) {
     return QStringLiteral(" ") + numbers + QStringLiteral(" \r");
 }
+
+// Stands in for a platform input method that commits to the focused widget whenever the focus
+// is about to leave it, as Wayland's does: a widget that moves the focus again on that commit
+// nests these deliveries without end. Each nesting is counted, and cut short past a few.
+class CommittingInputMethod : public QObject {
+public:
+    static constexpr int DeepestNesting = 8;
+    int deepest = 0;
+
+    CommittingInputMethod() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::FocusAboutToChange || widget == nullptr ||
+            widget != QApplication::focusWidget() ||
+            !widget->testAttribute(Qt::WA_InputMethodEnabled) || nesting > DeepestNesting) {
+            return false;
+        }
+        ++nesting;
+        deepest = std::max(deepest, nesting);
+        QInputMethodEvent commit;
+        QApplication::sendEvent(widget, &commit);
+        --nesting;
+        return false;
+    }
+
+private:
+    int nesting = 0;
+};
 
 } // namespace
 
@@ -165,6 +197,8 @@ private Q_SLOTS:
     void errorBoxShowsWholeText_data();
     void errorBoxShowsWholeText();
     void qtTextsInRussian();
+    void inputMethodReachesEditor_data();
+    void inputMethodReachesEditor();
 };
 
 void TestForm1::geometry_data() {
@@ -983,6 +1017,46 @@ void TestForm1::errorBoxShowsWholeText() {
 
 void TestForm1::qtTextsInRussian() {
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("В&ставить"));
+}
+
+void TestForm1::inputMethodReachesEditor_data() {
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("empty commit") << "" << "" << "";
+    QTest::newRow("committed text") << "" << "5" << "5";
+    QTest::newRow("composing") << "5" << "" << "";
+    QTest::newRow("cyrillic committed") << "" << QStringLiteral("пять") << QStringLiteral("пять");
+}
+
+// An input method may talk to the grid rather than to its open editor: while the focus passes
+// from one to the other, or when it still thinks the grid is focused. Whatever it sends goes
+// to the editor, and the focus settles there at once.
+void TestForm1::inputMethodReachesEditor() {
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QString, cell);
+    TStringGrid* grid = form->StringGrid1;
+    const CommittingInputMethod inputMethod;
+    form->Button1->setFocus(Qt::TabFocusReason);
+    grid->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
+    QCOMPARE(inputMethod.deepest, 1);
+
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(grid, &event);
+    QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
+    QCOMPARE(grid->Cells(1, 0), cell);
+    QCOMPARE(grid->InplaceEditor()->text(), cell);
+    QCOMPARE(grid->inputMethodQuery(Qt::ImSurroundingText).toString(), cell);
+    QCOMPARE(inputMethod.deepest, 1);
+
+    // Moving on to the next cell closes this editor and opens the next one.
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+    QCOMPARE(grid->Col(), 2);
+    QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
+    QVERIFY(inputMethod.deepest <= 2);
 }
 
 int main(int argc, char* argv[]) {
