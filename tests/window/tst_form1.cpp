@@ -8,8 +8,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
-#include <QInputMethodEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -1023,10 +1023,11 @@ void TestForm1::inputMethodReachesEditor_data() {
     QTest::addColumn<QString>("preedit");
     QTest::addColumn<QString>("commit");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("empty commit") << "" << "" << "";
-    QTest::newRow("committed text") << "" << "5" << "5";
-    QTest::newRow("composing") << "5" << "" << "";
-    QTest::newRow("cyrillic committed") << "" << QStringLiteral("пять") << QStringLiteral("пять");
+    const QString none;
+    QTest::newRow("empty commit") << none << none << none;
+    QTest::newRow("committed text") << none << QStringLiteral("5") << QStringLiteral("5");
+    QTest::newRow("composing") << QStringLiteral("5") << none << none;
+    QTest::newRow("cyrillic committed") << none << QStringLiteral("пять") << QStringLiteral("пять");
 }
 
 // An input method may talk to the grid rather than to its open editor: while the focus passes
