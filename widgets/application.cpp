@@ -73,8 +73,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The window is Russian whatever the system's language, and so are Qt's own texts in it.
     // A build that carries them inside (Windows) has no Qt folder of its own to look in.
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                  QStringLiteral(":/translations")}) {
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
         if (qtTranslations.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             installTranslator(&qtTranslations);
             break;
@@ -117,5 +117,8 @@ void TApplication::ShowException(const std::exception& error) {
     const auto* own = dynamic_cast<const tailsum::Exception*>(&error);
     const QString text =
         own != nullptr ? ErrorBoxText(*own) : ErrorBoxText(QString::fromUtf8(error.what()));
-    TErrorBox::Show(activeWindow(), title, text);
+    // A Wayland compositor may not have told the program which window is active yet; the box
+    // still belongs to the main form, so it is its transient dialog, centred on it.
+    QWidget* owner = activeWindow() != nullptr ? activeWindow() : MainForm();
+    TErrorBox::Show(owner, title, text);
 }

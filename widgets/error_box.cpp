@@ -85,6 +85,11 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text)
     setObjectName(QStringLiteral("TErrorBox"));
     setWindowTitle(title);
     setModal(true);
+    // A dialog of its owner with a close button only, spelled out: left to the platform, a
+    // Wayland title bar drawn by Qt would offer to minimise and maximise it too. The system
+    // menu hint is what gives the close button its place on Windows.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(StopIcon(*style(), *this));
@@ -158,7 +163,8 @@ void TErrorBox::FitToScreen(const QString& text) {
         const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
         const qsizetype to = end < 0 ? text.size() : end;
         // Beyond the widest line the view takes, a line's exact width does not matter.
-        const QString line = text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
+        const QString line =
+            text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
         longest = std::max(longest, metrics.horizontalAdvance(line));
         from = to + 1;
     }

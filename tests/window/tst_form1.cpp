@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -37,6 +38,8 @@ struct ErrorBox {
     bool plainText = false;
     QRect frame;
     bool okFocused = false;
+    bool closeButtonOnly = false;
+    const QWindow* transientParent = nullptr;
 };
 
 // Runs the action and closes the modal box it opens, if any, recording what the box showed.
@@ -49,12 +52,16 @@ std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action) 
         }
         const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
         const QList<QLabel*> labels = box->findChildren<QLabel*>();
-        seen = ErrorBox{box->windowTitle(), box->TextView()->toPlainText(),
-                        labels.size() == 1 && !labels.front()->pixmap().isNull(), buttons.size(),
-                        buttons.value(0)->text(), !buttons.value(0)->icon().isNull(),
-                        // A plain text view: markup is never read as rich text.
-                        box->TextView()->document()->toPlainText() == box->Text(),
-                        box->frameGeometry(), box->focusWidget() == box->OkButton()};
+        seen = ErrorBox{
+            box->windowTitle(), box->TextView()->toPlainText(),
+            labels.size() == 1 && !labels.front()->pixmap().isNull(), buttons.size(),
+            buttons.value(0)->text(), !buttons.value(0)->icon().isNull(),
+            // A plain text view: markup is never read as rich text.
+            box->TextView()->document()->toPlainText() == box->Text(), box->frameGeometry(),
+            box->focusWidget() == box->OkButton(),
+            (box->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)) ==
+                Qt::WindowCloseButtonHint,
+            box->windowHandle()->transientParent()};
         QTest::keyClick(box, Qt::Key_Enter);
     });
     action();
@@ -555,6 +562,10 @@ void TestForm1::errorBox() {
     QVERIFY(!box->buttonIcon);
     QVERIFY(box->plainText);
     QVERIFY(box->okFocused);
+    // A dialog of the window, over its middle, that can only be closed.
+    QVERIFY(box->closeButtonOnly);
+    QCOMPARE(box->transientParent, form->windowHandle());
+    QVERIFY((box->frame.center() - form->frameGeometry().center()).manhattanLength() <= 2);
 
     QCOMPARE(form->Label2->Caption(), lineBefore);
     QCOMPARE(form->Edit1->text(), count);
