@@ -73,8 +73,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The window is Russian whatever the system's language, and so are Qt's own texts in it.
     // A build that carries them inside (Windows) has no Qt folder of its own to look in.
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    for (const QString& folder :
-         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QStringLiteral(":/translations")}) {
         if (qtTranslations.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             installTranslator(&qtTranslations);
             break;
