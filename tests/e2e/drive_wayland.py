@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Drives the program on a Wayland compositor with the keyboard alone, as the compositor places
+the window where it likes: keys from outside the program (xdotool into weston's X11 output
+window, wtype on sway, mutter's remote desktop interface), the window read back through AT-SPI,
+which is D-Bus and works the same as on X11."""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+CAPTION = "На место минимального массива записать сумму последних N элементов."
+APP_TITLE = "tailsum"
+LABEL1 = "Введите колличество последних чисел"
+out_dir = sys.argv[1]
+PID = int(os.environ["TAILSUM_PID"])
+COMPOSITOR = os.environ["TAILSUM_COMPOSITOR"]
+failures = []
+
+
+def run(*command, timeout=10):
+    try:
+        return subprocess.run(command, check=True, capture_output=True, text=True,
+                              timeout=timeout).stdout
+    except subprocess.TimeoutExpired:
+        raise SystemExit(f"FAIL: {' '.join(command)} did not finish within {timeout} s")
+    except subprocess.CalledProcessError as error:
+        raise SystemExit(f"FAIL: {' '.join(command)} exited {error.returncode}: {error.stderr}")
+
+
+class XdotoolKeys:
+    """X key events into weston's output window, which hands them to the focused surface."""
+
+    def __init__(self):
+        deadline = time.monotonic() + 20
+        search = ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"]
+        while not (output := subprocess.run(search, capture_output=True, text=True).stdout):
+            if time.monotonic() > deadline:
+                raise SystemExit("FAIL: waited 20 s for weston's output window on the X display")
+            time.sleep(0.1)
+        run("xdotool", "windowfocus", "--sync", output.split()[0])
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "40", text)
+
+    def key(self, *names):
+        run("xdotool", "key", "--delay", "40", *names)
+
+
+class WtypeKeys:
+    """The virtual keyboard protocol of wlroots compositors."""
+
+    def type(self, text):
+        run("wtype", "-d", "20", text)
+
+    def key(self, *names):
+        for name in names:
+            *mods, key = name.split("+")
+            mods = ["logo" if m == "super" else m for m in mods]
+            args = [a for m in mods for a in ("-M", m)] + ["-k", key]
+            args += [a for m in reversed(mods) for a in ("-m", m)]
+            run("wtype", *args)
+
+
+class MutterKeys:
+    """mutter's remote desktop session on the test's D-Bus session bus: key symbols in."""
+
+    KEYSYMS = {"Return": 0xff0d, "Tab": 0xff09, "ctrl": 0xffe3, "shift": 0xffe1}
+
+    def __init__(self):
+        from gi.repository import Gio, GLib
+        self.glib = GLib
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        deadline = time.monotonic() + 20
+        while True:
+            try:
+                reply = self.call("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop",
+                                  "CreateSession", None, "(o)")
+                break
+            except GLib.Error as error:
+                if time.monotonic() > deadline:
+                    raise SystemExit(f"FAIL: waited 20 s for mutter's remote desktop interface: "
+                                     f"{error.message}")
+                time.sleep(0.2)
+        self.session = reply.unpack()[0]
+        self.call(self.session, "org.gnome.Mutter.RemoteDesktop.Session", "Start", None, None)
+
+    def call(self, path, interface, method, args, reply):
+        return self.bus.call_sync("org.gnome.Mutter.RemoteDesktop", path, interface, method,
+                                  args, self.glib.VariantType(reply) if reply else None, 0,
+                                  10000, None)
+
+    def keysym(self, symbol, pressed):
+        self.call(self.session, "org.gnome.Mutter.RemoteDesktop.Session",
+                  "NotifyKeyboardKeysym", self.glib.Variant("(ub)", (symbol, pressed)), None)
+        time.sleep(0.03)
+
+    def type(self, text):
+        for c in text:
+            # Latin-1 characters are their own key symbols; mutter adds the shift a level needs.
+            self.keysym(ord(c), True)
+            self.keysym(ord(c), False)
+
+    def key(self, *names):
+        for name in names:
+            *mods, key = name.split("+")
+            symbols = [self.KEYSYMS[m] for m in mods]
+            symbols.append(self.KEYSYMS.get(key, ord(key[0]) if len(key) == 1 else None))
+            for symbol in symbols:
+                self.keysym(symbol, True)
+            for symbol in reversed(symbols):
+                self.keysym(symbol, False)
+
+
+def screenshot(name):
+    path = f"{out_dir}/{name}.png"
+    if COMPOSITOR == "weston":
+        run("import", "-window", "root", path, timeout=20)
+    elif COMPOSITOR == "sway":
+        run("grim", path, timeout=20)
+    else:
+        print(f"     no screenshot under {COMPOSITOR}: it has no screenshot tool of its own")
+        return
+    print(f"     screenshot {path}")
+
+
+def alive():
+    try:
+        os.kill(PID, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
+def check(what, actual, expected):
+    status = "ok  " if actual == expected else "FAIL"
+    print(f"{status} {what}: {actual!r}" + ("" if actual == expected else f" != {expected!r}"))
+    if actual != expected:
+        failures.append(what)
+
+
+def wait_for(what, predicate, timeout=10.0):
+    """Polls until predicate() is true-ish, or says what it waited for and what it last saw."""
+    deadline = time.monotonic() + timeout
+    seen = None
+    while time.monotonic() < deadline:
+        if not alive():
+            raise SystemExit(f"FAIL: waited for {what}, but the program (pid {PID}) has exited; "
+                             f"its log: {out_dir}/tailsum.log")
+        try:
+            seen = predicate()
+        except Exception as error:  # an object that went away while being read: read anew
+            seen = error
+        if seen and not isinstance(seen, Exception):
+            return seen
+        time.sleep(0.1)
+    screenshot("failure")
+    raise SystemExit(f"FAIL: waited {timeout:.0f} s for {what}; last saw {seen!r}")
+
+
+def find(node, predicate):
+    if predicate(node):
+        return node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            found = find(child, predicate)
+            if found is not None:
+                return found
+    return None
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == APP_TITLE:
+            return app
+    return None
+
+
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def cells(table):
+    return [table.getAccessibleAt(0, col).name for col in range(table.nColumns)]
+
+
+def alert(app):
+    return find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+
+
+def box_text(dialog):
+    view = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_TEXT)
+    text = view.queryText()
+    return text.getText(0, text.characterCount)
+
+
+keys = {"weston": XdotoolKeys, "sway": WtypeKeys, "mutter": MutterKeys}[COMPOSITOR]()
+started = time.monotonic()
+app = wait_for(f"an application named {APP_TITLE!r} on the accessibility bus", application, 20)
+
+def top_level_windows():
+    return [w.name for w in app if w is not None]
+
+
+wait_for("the main window on the accessibility bus", lambda: top_level_windows(), 10)
+check("top-level windows with their exact captions", top_level_windows(), [CAPTION])
+form = app.getChildAtIndex(0)
+wait_for("the main window to be active", lambda: form.getState().contains(pyatspi.STATE_ACTIVE))
+table_node = find(form, lambda n: n.getRole() == pyatspi.ROLE_TABLE)
+table = table_node.queryTable()
+children = [form.getChildAtIndex(i) for i in range(form.childCount)]
+result = [c for c in children if c.getRole() == pyatspi.ROLE_LABEL][0]  # created first
+count = find(form, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+             and n.name == LABEL1)
+compute = find(form, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Вычислить")
+# The cell editor has the focus from the start: typing goes straight into the first cell, and
+# each key reaches it through the compositor's input method.
+wait_for("the grid's cell editor to have the focus",
+         lambda: find(table_node, lambda n: n is not table_node and focused(n)) is not None
+         or focused(table_node))
+screenshot("started")
+
+numbers = ["5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"]
+for number in numbers:
+    keys.type(number)
+    keys.key("Return")
+expected_cells = [""] + numbers
+wait_for("the typed numbers in the grid", lambda: cells(table) == expected_cells)
+check("cells typed with Enter between", cells(table), expected_cells)
+
+keys.key("ctrl+Tab")
+wait_for("Ctrl+Tab to move the focus to Вычислить", lambda: focused(compute))
+keys.key("Tab")
+wait_for("Tab to move the focus to the count field", lambda: focused(count))
+keys.type("2")
+keys.key("shift+Tab")
+wait_for("Shift+Tab to move the focus back to Вычислить", lambda: focused(compute))
+keys.key("Return")
+line = " 21 5 8 2 7 3 9 4 6 1 10 11 \n"
+wait_for("the result line", lambda: result.name == line)
+check("line after Enter on Вычислить", result.name, line)
+screenshot("window")
+
+# A count that is not a number, and looks like markup: the box shows it as plain text.
+keys.key("Tab")
+wait_for("Tab to move the focus to the count field again", lambda: focused(count))
+keys.key("ctrl+a")
+keys.type("<b>7</b>")
+keys.key("shift+Tab")
+wait_for("the focus on Вычислить for the bad count", lambda: focused(compute))
+keys.key("Return")
+dialog = wait_for("the error box on the accessibility bus", lambda: alert(app))
+check("error box title", dialog.name, APP_TITLE)
+check("error box text", box_text(dialog), "'<b>7</b>' is not a valid integer value.")
+wait_for("the error box to be active", lambda: dialog.getState().contains(pyatspi.STATE_ACTIVE))
+screenshot("error-box")
+keys.key("Return")
+wait_for("Enter to close the error box", lambda: alert(app) is None)
+check("line kept after the error", result.name, line)
+check("program still running", alive(), True)
+print(f"     driven in {time.monotonic() - started:.1f} s")
+
+if failures:
+    raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
+print(f"end-to-end under {COMPOSITOR}: all checks passed")

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the real program as a native Wayland client under a real compositor, with the
+# compositor's own input method, and drives it with key events from outside the program.
+# Usage: run_wayland_e2e.sh weston|sway|mutter <tailsum executable> <output folder>
+#   weston: its x11 backend on a private Xvfb; xdotool's X key events reach the focused surface
+#   sway:   headless (wlroots, pixman); wtype types, grim takes the screenshot
+#   mutter: headless with a virtual monitor; keys through its remote desktop D-Bus interface
+set -euo pipefail
+compositor=$1
+program=$(realpath "$2")
+out_dir=$(mkdir -p "$3" && realpath "$3")
+here=$(dirname "$(realpath "$0")")
+source "$here/../../scripts/x_display.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tailsum-wayland.XXXXXX")
+cleanup() {
+    x_display_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+rm -f "$out_dir"/*.png "$out_dir"/*.log
+
+# sway refuses to run as root: as root the session runs as nobody, from copies it can read.
+run_as=()
+if [ "$compositor" = sway ] && [ "$(id -u)" -eq 0 ]; then
+    run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env --)
+fi
+cp "$program" "$here/wayland_session.sh" "$here/drive_wayland.py" "$work/"
+mkdir -m 700 "$work/runtime" "$work/home" "$work/out"
+[ ${#run_as[@]} -eq 0 ] || chown -R nobody:nogroup "$work"
+chmod 755 "$work"
+
+if [ "$compositor" = weston ]; then
+    x_display_start "$out_dir"
+    [ ${#run_as[@]} -eq 0 ] || chown nobody "$out_dir/xvfb.log"
+fi
+
+status=0
+# As root the session bus cannot raise its file limit and says so; that line is noise here.
+"${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    ${DISPLAY:+DISPLAY="$DISPLAY"} \
+    timeout --kill-after=5 150 dbus-run-session -- bash "$work/wayland_session.sh" \
+    "$compositor" "$work/tailsum" "$work/out" \
+    2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
+[ "$status" -ne 124 ] || echo "wayland-e2e: FAIL: the $compositor session did not end within 150 s" >&2
+cp -r "$work/out/." "$out_dir/"
+if [ "$status" -ne 0 ]; then
+    echo "wayland-e2e: FAIL under $compositor (exit $status); logs and screenshots in $out_dir" >&2
+fi
+exit "$status"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Inside the test's own D-Bus session: the accessibility bus, the compositor, the program on it,
+# then the driver. Usage: wayland_session.sh weston|sway|mutter <tailsum> <output folder>
+set -euo pipefail
+compositor=$1 program=$2 out=$3
+here=$(dirname "$(realpath "$0")")
+socket=tailsum-e2e
+pids=()
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+trap stop_all EXIT
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/at-spi.log" 2>&1 &
+pids+=($!)
+
+log="$out/$compositor.log"
+case $compositor in
+weston)
+    # The compositor's defaults, its input method included; only the output is told its size.
+    weston --backend=x11-backend.so --socket="$socket" --width=1280 --height=800 \
+        --idle-time=0 >"$log" 2>&1 &
+    ;;
+sway)
+    printf '%s\n' 'output HEADLESS-1 mode 1280x800' >"$out/sway.conf"
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        WAYLAND_DISPLAY='' sway --config "$out/sway.conf" >"$log" 2>&1 &
+    ;;
+mutter)
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 \
+        --wayland-display="$socket" >"$log" 2>&1 &
+    ;;
+*)
+    echo "wayland-e2e: unknown compositor $compositor" >&2
+    exit 2
+    ;;
+esac
+pids+=($!)
+
+# sway names its socket itself: wayland-1, or the next free number.
+deadline=$((SECONDS + 30))
+until [ -n "${WAYLAND_DISPLAY:-}" ]; do
+    if [ "$compositor" = sway ]; then
+        for candidate in "$XDG_RUNTIME_DIR"/wayland-[0-9]; do
+            [ -S "$candidate" ] && WAYLAND_DISPLAY=$(basename "$candidate")
+        done
+    elif [ -S "$XDG_RUNTIME_DIR/$socket" ]; then
+        WAYLAND_DISPLAY=$socket
+    fi
+    if [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$SECONDS" -ge "$deadline" ]; then
+        echo "wayland-e2e: FAIL: $compositor made no Wayland socket in $XDG_RUNTIME_DIR within" \
+            "30 s; its log, $log:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+export WAYLAND_DISPLAY
+
+# A native Wayland client with whatever input method the compositor offers.
+QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$out/tailsum.log" 2>&1 &
+tailsum=$!
+pids+=("$tailsum")
+
+status=0
+TAILSUM_PID=$tailsum TAILSUM_COMPOSITOR=$compositor \
+    timeout --kill-after=5 90 /usr/bin/python3 "$here/drive_wayland.py" "$out" || status=$?
+[ "$status" -ne 124 ] || echo "wayland-e2e: FAIL: the driver did not finish within 90 s" >&2
+if ! kill -0 "$tailsum" 2>/dev/null; then
+    wait "$tailsum" || echo "wayland-e2e: the program exited with status $?; its log:" \
+        "$out/tailsum.log" >&2
+    status=1
+fi
+exit "$status"
