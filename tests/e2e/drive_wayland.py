@@ -50,18 +50,23 @@ class XdotoolKeys:
 
 
 class WtypeKeys:
-    """The virtual keyboard protocol of wlroots compositors."""
+    """The virtual keyboard protocol of wlroots compositors. Each run of wtype is a new keyboard
+    with a keymap of its own: it waits a moment for the program to take the keymap in before
+    its first key, or that key can be read with the old one."""
+
+    def run(self, *args):
+        run("wtype", "-s", "300", "-d", "20", *args)
 
     def type(self, text):
-        run("wtype", "-d", "20", text)
+        self.run(text)
 
     def key(self, *names):
+        args = []
         for name in names:
             *mods, key = name.split("+")
-            mods = ["logo" if m == "super" else m for m in mods]
-            args = [a for m in mods for a in ("-M", m)] + ["-k", key]
+            args += [a for m in mods for a in ("-M", m)] + ["-k", key]
             args += [a for m in reversed(mods) for a in ("-m", m)]
-            run("wtype", *args)
+        self.run(*args)
 
 
 class MutterKeys:

@@ -61,6 +61,13 @@ until [ -n "${WAYLAND_DISPLAY:-}" ]; do
 done
 export WAYLAND_DISPLAY
 
+if [ "$compositor" = sway ]; then
+    # Each wtype is a keyboard that goes when it ends, and with the seat's last keyboard the
+    # window would lose the keyboard focus. This one sleeps, holding the seat's keyboard.
+    wtype -s 600000 -k Shift_L &
+    pids+=($!)
+fi
+
 # A native Wayland client with whatever input method the compositor offers.
 QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$out/tailsum.log" 2>&1 &
 tailsum=$!
