@@ -70,9 +70,11 @@ class WtypeKeys:
 
 
 class MutterKeys:
-    """mutter's remote desktop session on the test's D-Bus session bus: key symbols in."""
+    """mutter's remote desktop session on the test's D-Bus session bus: Linux key codes in, read
+    with the compositor's US layout. Only the characters the test types are listed."""
 
-    KEYSYMS = {"Return": 0xff0d, "Tab": 0xff09, "ctrl": 0xffe3, "shift": 0xffe1}
+    CODES = {"Return": 28, "Tab": 15, "ctrl": 29, "shift": 42, "a": 30, "b": 48, "<": (42, 51),
+             ">": (42, 52), "/": 53, "0": 11, **{str(d): 1 + d for d in range(1, 10)}}
 
     def __init__(self):
         from gi.repository import Gio, GLib
@@ -81,8 +83,8 @@ class MutterKeys:
         deadline = time.monotonic() + 20
         while True:
             try:
-                reply = self.call("/org/gnome/Mutter/RemoteDesktop", "org.gnome.Mutter.RemoteDesktop",
-                                  "CreateSession", None, "(o)")
+                reply = self.call("/org/gnome/Mutter/RemoteDesktop",
+                                  "org.gnome.Mutter.RemoteDesktop", "CreateSession", None, "(o)")
                 break
             except GLib.Error as error:
                 if time.monotonic() > deadline:
@@ -91,32 +93,36 @@ class MutterKeys:
                 time.sleep(0.2)
         self.session = reply.unpack()[0]
         self.call(self.session, "org.gnome.Mutter.RemoteDesktop.Session", "Start", None, None)
+        # The headless seat has no keyboard until the session's first key makes one; a key held
+        # as the program's surface gets that keyboard is never delivered. Shift goes first, and
+        # the program is given a second to take the new keyboard in.
+        self.press(self.codes("shift"))
+        time.sleep(1)
 
     def call(self, path, interface, method, args, reply):
         return self.bus.call_sync("org.gnome.Mutter.RemoteDesktop", path, interface, method,
                                   args, self.glib.VariantType(reply) if reply else None, 0,
                                   10000, None)
 
-    def keysym(self, symbol, pressed):
-        self.call(self.session, "org.gnome.Mutter.RemoteDesktop.Session",
-                  "NotifyKeyboardKeysym", self.glib.Variant("(ub)", (symbol, pressed)), None)
-        time.sleep(0.03)
+    def press(self, codes):
+        for pressed in (True, False):
+            for code in codes if pressed else reversed(codes):
+                self.call(self.session, "org.gnome.Mutter.RemoteDesktop.Session",
+                          "NotifyKeyboardKeycode", self.glib.Variant("(ub)", (code, pressed)),
+                          None)
+                time.sleep(0.02)
+
+    def codes(self, name):
+        code = self.CODES[name]
+        return list(code) if isinstance(code, tuple) else [code]
 
     def type(self, text):
         for c in text:
-            # Latin-1 characters are their own key symbols; mutter adds the shift a level needs.
-            self.keysym(ord(c), True)
-            self.keysym(ord(c), False)
+            self.press(self.codes(c))
 
     def key(self, *names):
         for name in names:
-            *mods, key = name.split("+")
-            symbols = [self.KEYSYMS[m] for m in mods]
-            symbols.append(self.KEYSYMS.get(key, ord(key[0]) if len(key) == 1 else None))
-            for symbol in symbols:
-                self.keysym(symbol, True)
-            for symbol in reversed(symbols):
-                self.keysym(symbol, False)
+            self.press([code for part in name.split("+") for code in self.codes(part)])
 
 
 def screenshot(name):
