@@ -89,6 +89,7 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-urw-base35 fonts-libe
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 ok "Depends: $depends"
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 # A misspelt or missing package name shows up as an unmet dependency.
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
     cat "$work/apt.log" >&2
