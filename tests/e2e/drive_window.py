@@ -241,6 +241,32 @@ click(window, *BUTTON1)
 box = wait_for_window("the error box", exclude=[window])
 check("error box title", net_wm_name(box), APP_TITLE)
 settle()
+# A dialog of the main window, over its middle, that can only be moved and closed.
+transient = subprocess.run(["xprop", "-id", box, "WM_TRANSIENT_FOR"], capture_output=True,
+                           text=True).stdout.split()[-1]
+check("error box is a dialog of the main window", int(transient, 16), int(window))
+box_frame = outer_frame(box)
+main_frame = outer_frame(window)
+extents = subprocess.run(["xprop", "-id", box, "_NET_FRAME_EXTENTS"], check=True,
+                         capture_output=True, text=True).stdout
+left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+offset = [abs((b + bs / 2) - (m + ms / 2)) for b, bs, m, ms in
+          ((box_frame[0], box_frame[2], main_frame[0], main_frame[2]),
+           (box_frame[1], box_frame[3], main_frame[1], main_frame[3]))]
+# Qt centres the box before the window manager has framed it: within the frame's own size.
+check("error box centred on the main window",
+      offset[0] <= left + right + 2 and offset[1] <= top + bottom + 2, True)
+print(f"     box frame {box_frame}, main window frame {main_frame}, centres {offset} px apart")
+# What the box asks the window manager for: to be moved, resized and closed, with a title and
+# a close button, and neither minimised nor maximised.
+hints = subprocess.run(["xprop", "-id", box, "_MOTIF_WM_HINTS"], check=True,
+                       capture_output=True, text=True).stdout
+functions, decorations = (int(v, 16) for v in hints.split("=")[1].split(",")[1:3])
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x8, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+check("error box: close only, neither minimise nor maximise",
+      (functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
+       decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE)), (MWM_FUNC_CLOSE, 0))
 dialog = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
 check("error box text", box_text(dialog) if dialog else None,
       "'<b>7</b>' is not a valid integer value.")
