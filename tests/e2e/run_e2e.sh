@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program on its own Xvfb display under a window manager with an accessibility bus,
 # and drives it. Usage: run_e2e.sh <tailsum executable> <output folder for screenshots and logs>
+# With TAILSUM_E2E_IM=ibus every key goes through an IBus daemon of the run's own.
 # With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density; TAILSUM_E2E_SCREEN
 # (1280x800, say) sets the screen's size in device pixels.
 set -euo pipefail
@@ -22,11 +23,31 @@ status=0
 # As root the session bus cannot raise its file limit and says so; that line is noise here.
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$3/at-spi.log" 2>&1 &
+    if [ "${TAILSUM_E2E_IM:-}" = ibus ]; then
+        # Typing through the IBus input method, as on most X11 desktops; its files go to the
+        # output folder, not the caller'"'"'s home.
+        export XDG_CONFIG_HOME="$3/config" XDG_CACHE_HOME="$3/cache"
+        ibus-daemon --panel=disable --emoji-extension=disable --xim >"$3/ibus.log" 2>&1 &
+        deadline=$((SECONDS + 20))
+        until IBUS_ADDRESS=$(ibus address 2>/dev/null) && [ -n "$IBUS_ADDRESS" ] &&
+            [ "$IBUS_ADDRESS" != "(null)" ]; do
+            if [ "$SECONDS" -ge "$deadline" ]; then
+                echo "e2e: FAIL: ibus-daemon gave no address within 20 s; its log: $3/ibus.log" >&2
+                exit 1
+            fi
+            sleep 0.1
+        done
+        export IBUS_ADDRESS QT_IM_MODULE=ibus QT_LOGGING_RULES="qt.qpa.input*=true"
+    fi
     "$1" >"$3/tailsum.log" 2>&1 &
     export TAILSUM_PID=$!
     status=0
     timeout --kill-after=5 90 /usr/bin/python3 "$2/drive_window.py" "$3" || status=$?
     [ "$status" -ne 124 ] || echo "e2e: FAIL: the driver did not finish within 90 s" >&2
+    if [ "${TAILSUM_E2E_IM:-}" = ibus ] && ! grep -q filterEventFinished "$3/tailsum.log"; then
+        echo "e2e: FAIL: no key went through IBus; the program log: $3/tailsum.log" >&2
+        status=1
+    fi
     kill "$TAILSUM_PID" 2>/dev/null || true
     exit "$status"
 ' e2e "$program" "$here" "$out_dir" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
