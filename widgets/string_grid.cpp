@@ -174,7 +174,7 @@ QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (!editor) {
         return QTableWidget::inputMethodQuery(query);
     }
-    const QVariant answer = editor->inputMethodQuery(query);
+    QVariant answer = editor->inputMethodQuery(query);
     const QPoint offset = editor->mapTo(this, QPoint(0, 0));
     switch (answer.typeId()) {
     case QMetaType::QRect:
