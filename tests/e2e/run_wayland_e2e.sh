@@ -31,12 +31,11 @@ mkdir -m 700 "$work/runtime" "$work/home" "$work/out"
 [ ${#run_as[@]} -eq 0 ] || chown -R nobody:nogroup "$work"
 chmod 755 "$work"
 
-if [ "$compositor" = weston ]; then
-    x_display_start "$out_dir"
-    [ ${#run_as[@]} -eq 0 ] || chown nobody "$out_dir/xvfb.log"
-fi
+[ "$compositor" != weston ] || x_display_start "$out_dir"
 
 status=0
+# The session's user may not be able to enter the caller's folder.
+cd "$work"
 # As root the session bus cannot raise its file limit and says so; that line is noise here.
 "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
     ${DISPLAY:+DISPLAY="$DISPLAY"} \
