@@ -15,7 +15,9 @@ stop_all() {
 }
 trap stop_all EXIT
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/at-spi.log" 2>&1 &
+# Kept off weston's X display: as that display's first client to leave, it would make Xvfb
+# reset just as weston connects. On Wayland the bus is found through D-Bus alone.
+env -u DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately >"$out/at-spi.log" 2>&1 &
 pids+=($!)
 
 log="$out/$compositor.log"
