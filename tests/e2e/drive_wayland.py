@@ -132,9 +132,9 @@ def screenshot(name):
     elif COMPOSITOR == "sway":
         run("grim", path, timeout=20)
     else:
-        print(f"     no screenshot under {COMPOSITOR}: it has no screenshot tool of its own")
+        print(f"     no {name}.png under {COMPOSITOR}: it has no screenshot tool of its own")
         return
-    print(f"     screenshot {path}")
+    print(f"     screenshot {name}.png")
 
 
 def alive():
@@ -159,7 +159,7 @@ def wait_for(what, predicate, timeout=10.0):
     while time.monotonic() < deadline:
         if not alive():
             raise SystemExit(f"FAIL: waited for {what}, but the program (pid {PID}) has exited; "
-                             f"its log: {out_dir}/tailsum.log")
+                             "its log: tailsum.log in the output folder")
         try:
             seen = predicate()
         except Exception as error:  # an object that went away while being read: read anew
