@@ -85,11 +85,6 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text)
     setObjectName(QStringLiteral("TErrorBox"));
     setWindowTitle(title);
     setModal(true);
-    // A dialog of its owner that can be closed, never minimised or maximised: spelled out
-    // rather than left to each platform's defaults. The system menu hint is what gives the
-    // close button its place on Windows.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(StopIcon(*style(), *this));
