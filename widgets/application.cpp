@@ -6,6 +6,7 @@
 #include "form.h"
 #include "int_text.h"
 #include "isolated_text.h"
+#include "line_edit_accessible.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -70,9 +71,12 @@ TApplication::TApplication(int& argc, char** argv)
     assert(Application == nullptr);
     Application = this;
     InstallFontSubstitutions();
+    InstallLineEditAccessible();
     // The window is Russian whatever the system's language, and so are Qt's own texts in it.
     // A build that carries them inside (Windows) has no Qt folder of its own to look in.
     const QLocale russian(QLocale::Russian, QLocale::Russia);
+    // Said to a screen reader too, so its synthesizer can speak the texts with a Russian voice.
+    QLocale::setDefault(russian);
     for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                   QStringLiteral(":/translations")}) {
         if (qtTranslations.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
@@ -120,5 +124,8 @@ void TApplication::ShowException(const std::exception& error) {
     // A Wayland compositor may not have told the program which window is active yet; the box
     // still belongs to the main form, so it is its transient dialog, centred on it.
     QWidget* owner = activeWindow() != nullptr ? activeWindow() : MainForm();
-    TErrorBox::Show(owner, title, text);
+    // A screen reader is given the message itself, without the marks that set the quoted text
+    // apart on the screen.
+    const QString spoken = own != nullptr ? ErrorBoxText(FromUtf8(own->Message())) : text;
+    TErrorBox::Show(owner, title, text, spoken);
 }

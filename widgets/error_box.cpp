@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "error_box.h"
 
+#include "announcement.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -72,7 +74,8 @@ int WrappedHeight(const QString& text, const QFont& font, int width, QTextOption
 
 } // namespace
 
-TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text)
+TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
+                     const QString& spoken)
     : QDialog(parent)
     , textView(new QPlainTextEdit(this))
     , okButton(new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), this))
@@ -85,6 +88,8 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text)
     setObjectName(QStringLiteral("TErrorBox"));
     setWindowTitle(title);
     setModal(true);
+    // Orca reads an alert's description after its title when it opens, before the button.
+    setAccessibleDescription(SpokenText(spoken.isNull() ? text : spoken));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(StopIcon(*style(), *this));
@@ -185,7 +190,8 @@ void TErrorBox::FitToScreen(const QString& text) {
     resize(layout()->totalSizeHint().boundedTo(available.size()));
 }
 
-void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text) {
-    TErrorBox box(parent, title, text);
+void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,
+                     const QString& spoken) {
+    TErrorBox box(parent, title, text, spoken);
     box.exec();
 }

@@ -12,14 +12,18 @@ class QPushButton;
 // area, and a message taller than that scrolls.
 class TErrorBox : public QDialog {
 public:
-    TErrorBox(QWidget* parent, const QString& title, const QString& text);
+    // `spoken` is the message as a screen reader says it when the box opens; the shown text
+    // unless told.
+    TErrorBox(QWidget* parent, const QString& title, const QString& text,
+              const QString& spoken = QString());
 
     QString Text() const;
     QPlainTextEdit* TextView() const { return textView; }
     QPushButton* OkButton() const { return okButton; }
 
     // Shows the box and returns once it is closed.
-    static void Show(QWidget* parent, const QString& title, const QString& text);
+    static void Show(QWidget* parent, const QString& title, const QString& text,
+                     const QString& spoken = QString());
 
 protected:
     void showEvent(QShowEvent* event) override;

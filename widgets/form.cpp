@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPalette>
 #include <QScreen>
 #include <algorithm>
@@ -18,7 +20,27 @@ QRect FitFrameInside(const QRect& frame, const QRect& available) {
     return {QPoint(left, top), size};
 }
 
+namespace {
+
+// A top-level form is a frame to a screen reader, as a main window is, not a bare panel: its
+// title is then the window's title.
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget")) {
+        if (auto* form = dynamic_cast<TForm*>(object)) {
+            return new QAccessibleWidget(form, QAccessible::Window);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TForm::TForm() {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(FormAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
     setAutoFillBackground(true);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid_cell_delegate.h"
 
+#include "grid_accessible.h"
 #include "string_grid.h"
 #include "text_length.h"
 
@@ -92,6 +93,7 @@ QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
                 }
             });
 
+    editor->setAccessibleName(GridCellAccessibleName(*grid, index));
     grid->EditorCreated(editor);
     return editor;
 }
@@ -134,6 +136,9 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
             QToolTip::showText(help->globalPos(), GridCellTip(line->text()), line);
         }
         return true;
+    }
+    if (line != nullptr && event->type() == QEvent::FocusIn) {
+        TellCaretAfterFocus(*line);
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
         grid->SelectOnlyCurrent();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "label.h"
 
+#include "announcement.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QStringList>
@@ -49,6 +51,11 @@ void TLabel::SetCaption(const QString& text) {
     caption = text;
     ShowCaption();
     adjustSize();
+    // A caption that changes while the window is in use is news, as a status line's is: a screen
+    // reader says it, or that it is now blank.
+    if (isVisible() && window()->isActiveWindow()) {
+        AnnounceToScreenReader(text.trimmed().isEmpty() ? QStringLiteral("пусто") : text);
+    }
 }
 
 void TLabel::ShowCaption() {

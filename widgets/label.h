@@ -10,7 +10,8 @@ class QFontMetrics;
 
 // A static text that sizes itself to its caption, on its parent's background. The caption is
 // always plain text; a carriage return in it breaks the line, and so does a blank where the line
-// would pass the parent's right edge.
+// would pass the parent's right edge. A caption changed while its window is active is read out
+// by a screen reader.
 class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent);
