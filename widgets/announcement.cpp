@@ -2,13 +2,25 @@
 #include "announcement.h"
 
 #include <QAccessible>
-#include <QApplication>
+#include <QAccessibleWidget>
 #include <QWidget>
 
 namespace {
 
 // Beyond this a message is cut in speech; whoever wants all of it reads where it is shown.
 constexpr qsizetype SpokenChars = 500;
+
+const QString& AnnouncerName() {
+    static const QString name = QStringLiteral("tailsum_announcer");
+    return name;
+}
+
+QAccessibleInterface* AnnouncerAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && object->objectName() == AnnouncerName()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -26,14 +38,32 @@ QString SpokenText(const QString& text) {
     return spoken;
 }
 
-// Qt has no announcement to send, and Orca ignores changes to a label. It does read out a new
-// description of the focused object, so the focused widget carries the message for a moment.
-void AnnounceToScreenReader(const QString& message) {
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || !QAccessible::isActive()) {
+QWidget* WindowAnnouncer(const QWidget& window) {
+    return window.window()->findChild<QWidget*>(AnnouncerName(), Qt::FindDirectChildrenOnly);
+}
+
+// Qt 6.4 has no announcement to send, and Orca ignores changes to a label and misreads Qt's news
+// of a changed name or description. It does read out a notification when one is shown: an
+// empty one is shown anew for each message.
+void AnnounceToScreenReader(QWidget& window, const QString& message) {
+    if (!QAccessible::isActive()) {
         return;
     }
-    const QString kept = focused->accessibleDescription();
-    focused->setAccessibleDescription(SpokenText(message));
-    focused->setAccessibleDescription(kept);
+    QWidget* announcer = WindowAnnouncer(window);
+    if (announcer == nullptr) {
+        static const bool accessibleInstalled = [] {
+            QAccessible::installFactory(AnnouncerAccessible);
+            return true;
+        }();
+        (void)accessibleInstalled;
+        announcer = new QWidget(window.window());
+        announcer->setObjectName(AnnouncerName());
+        announcer->setFocusPolicy(Qt::NoFocus);
+        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcer->setGeometry(0, 0, 0, 0);
+    }
+    announcer->hide();
+    // Spoken as one line: a line break read out would only be noise.
+    announcer->setAccessibleName(SpokenText(message.simplified()));
+    announcer->show();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "line_edit_accessible.h"
 #include "text_length.h"
 
 #include <QLineEdit>
@@ -16,4 +17,10 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString& value) { setText(value); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        RetellCaretAfterFocus(*this);
+    }
 };

@@ -3,11 +3,8 @@
 
 #include "string_grid.h"
 
-#include <QAccessible>
 #include <QLineEdit>
 #include <QModelIndex>
-#include <QPointer>
-#include <QTimer>
 
 QString GridCellAccessibleName(const TStringGrid& grid, const QModelIndex& cell) {
     // Numbered as Cells() numbers them, which is what the fixed cells show.
@@ -19,17 +16,4 @@ QString GridCellAccessibleName(const TStringGrid& grid, const QModelIndex& cell)
         name += QStringLiteral(", пусто");
     }
     return name;
-}
-
-void TellCaretAfterFocus(QLineEdit& editor) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    // Queued: Qt announces the focus only once the focus-in event has been handled.
-    QTimer::singleShot(0, &editor, [line = QPointer<QLineEdit>(&editor)] {
-        if (line != nullptr && line->hasFocus()) {
-            QAccessibleTextCursorEvent caret(line, line->cursorPosition());
-            QAccessible::updateAccessibility(&caret);
-        }
-    });
 }

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-class QLineEdit;
 class QModelIndex;
 class TStringGrid;
 
@@ -11,9 +10,3 @@ class TStringGrid;
 // row too in a grid of more than one row of cells, and "пусто" for an empty cell, so a blank cell
 // is heard as blank and not as nothing.
 QString GridCellAccessibleName(const TStringGrid& grid, const QModelIndex& cell);
-
-// A new editor hears of its text and caret before it has the focus. Orca takes the first caret
-// event of a field it has not seen focused as the focus and then reads nothing; it skips a caret
-// event when a later one of the same field is waiting. So the caret is told once more, after the
-// focus has been announced.
-void TellCaretAfterFocus(QLineEdit& editor);

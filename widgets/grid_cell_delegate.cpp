@@ -2,6 +2,7 @@
 #include "grid_cell_delegate.h"
 
 #include "grid_accessible.h"
+#include "line_edit_accessible.h"
 #include "string_grid.h"
 #include "text_length.h"
 
@@ -138,7 +139,7 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (line != nullptr && event->type() == QEvent::FocusIn) {
-        TellCaretAfterFocus(*line);
+        RetellCaretAfterFocus(*line);
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
         grid->SelectOnlyCurrent();

@@ -54,7 +54,7 @@ void TLabel::SetCaption(const QString& text) {
     // A caption that changes while the window is in use is news, as a status line's is: a screen
     // reader says it, or that it is now blank.
     if (isVisible() && window()->isActiveWindow()) {
-        AnnounceToScreenReader(text.trimmed().isEmpty() ? QStringLiteral("пусто") : text);
+        AnnounceToScreenReader(*this, text.trimmed().isEmpty() ? QStringLiteral("пусто") : text);
     }
 }
 

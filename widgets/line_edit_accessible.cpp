@@ -5,6 +5,8 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -142,4 +144,25 @@ QAccessibleInterface* LineEditAccessible(const QString& className, QObject* obje
 
 void InstallLineEditAccessible() {
     QAccessible::installFactory(LineEditAccessible);
+}
+
+void RetellCaretAfterFocus(QLineEdit& line) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    // Queued: Qt announces the focus once the focus-in event has been handled.
+    QTimer::singleShot(0, &line, [field = QPointer<QLineEdit>(&line)] {
+        if (field == nullptr || !field->hasFocus()) {
+            return;
+        }
+        QAccessibleTextCursorEvent caret(field, field->cursorPosition());
+        QAccessible::updateAccessibility(&caret);
+        int start = field->selectionStart();
+        int end = field->selectionEnd();
+        if (start < 0) {
+            start = end = field->cursorPosition();
+        }
+        QAccessibleTextSelectionEvent selection(field, start, end);
+        QAccessible::updateAccessibility(&selection);
+    });
 }
