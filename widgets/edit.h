@@ -21,6 +21,6 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
-        RetellCaretAfterFocus(*this);
+        RetellFocus(*this);
     }
 };

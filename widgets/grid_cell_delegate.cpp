@@ -139,7 +139,7 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (line != nullptr && event->type() == QEvent::FocusIn) {
-        RetellCaretAfterFocus(*line);
+        RetellFocus(*line);
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
         grid->SelectOnlyCurrent();

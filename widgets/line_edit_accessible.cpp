@@ -146,15 +146,17 @@ void InstallLineEditAccessible() {
     QAccessible::installFactory(LineEditAccessible);
 }
 
-void RetellCaretAfterFocus(QLineEdit& line) {
+void RetellFocus(QLineEdit& line) {
     if (!QAccessible::isActive()) {
         return;
     }
-    // Queued: Qt announces the focus once the focus-in event has been handled.
+    // Queued: Qt announces a focus once its focus-in event has been handled.
     QTimer::singleShot(0, &line, [field = QPointer<QLineEdit>(&line)] {
         if (field == nullptr || !field->hasFocus()) {
             return;
         }
+        QAccessibleEvent focus(field, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
         QAccessibleTextCursorEvent caret(field, field->cursorPosition());
         QAccessible::updateAccessibility(&caret);
         int start = field->selectionStart();

@@ -9,8 +9,10 @@ class QLineEdit;
 // the whole text as one run, in the language of the field's locale.
 void InstallLineEditAccessible();
 
-// Qt tells of a field's selection and caret, when it gets the focus, before it tells of the focus.
-// Orca then takes the field as focused without reading it, or reads the selection before the
-// field's name; it skips such an event when a later one of the same field waits. So a field
-// calls this from its focus-in: the caret and selection are told again, after the focus.
-void RetellCaretAfterFocus(QLineEdit& line);
+// Qt tells of a field's selection and caret, when it gets the focus, before it tells of the focus,
+// and of a focus passed on from within a focus-in (as a grid does to its editor) after the focus
+// that ends elsewhere. Orca then takes the field as focused without reading it, reads the
+// selection before the field's name, or takes the grid as focused; it skips such an event when a
+// later one of the same kind waits. So a field calls this from its focus-in: its focus, caret
+// and selection are told again once the focus has settled.
+void RetellFocus(QLineEdit& line);

@@ -81,10 +81,11 @@ with open(os.path.join(out_dir, "tailsum.log"), "w") as program_log:
     program = subprocess.Popen([os.environ["TAILSUM_PROGRAM"]], stdout=program_log,
                                stderr=subprocess.STDOUT)
 try:
-    # The window's title, as a frame's, then where the caret is.
-    if not wait_for("Orca to read the window's title", lambda: heard(since, [CAPTION + " frame"]),
-                    30):
+    # The window's title, as a frame's, then the cell with the caret.
+    if not wait_for("Orca to read the window's title and the first cell",
+                    lambda: heard(since, [CAPTION + " frame", "Столбец 1, пусто"]), 30):
         raise SystemExit(f"FAIL: the window was not read; Orca said {said()[since:]}")
+    print(f"ok   the window opens: {said()[since:]}")
     time.sleep(1)
     # Each cell is read on arrival with its column and its whole text, or as blank.
     step("typing 5 and Enter", ["type:5", "Return"], ["Столбец 2, пусто"])
