@@ -8,7 +8,8 @@
 TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev libgl-dev libxkbcommon-dev librsvg2-bin python3)
 TAILSUM_TEST_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
     at-spi2-core python3 python3-pyatspi openbox xclip qt6-wayland weston mutter sway wtype grim
-    ibus)
+    ibus orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
+    espeak-ng x11-xkb-utils)
 TAILSUM_RUN_DEPENDS=(fonts-urw-base35 fonts-liberation2 qt6-translations-l10n)
 # What the scripts install to build and run the program, and to test it: the lists above with
 # the compiler and make (build-essential).
