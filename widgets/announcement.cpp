@@ -46,9 +46,6 @@ QWidget* WindowAnnouncer(const QWidget& window) {
 // of a changed name or description. It does read out a notification when one is shown: an
 // empty one is shown anew for each message.
 void AnnounceToScreenReader(QWidget& window, const QString& message) {
-    if (!QAccessible::isActive()) {
-        return;
-    }
     QWidget* announcer = WindowAnnouncer(window);
     if (announcer == nullptr) {
         static const bool accessibleInstalled = [] {

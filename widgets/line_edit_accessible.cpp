@@ -111,7 +111,8 @@ public:
         // One run over the whole text: it has one font and one language.
         *startOffset = 0;
         *endOffset = std::max(characterCount(), offset);
-        const QString language = Line()->locale().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+        const QString language =
+            Line()->locale().name().replace(QLatin1Char('_'), QLatin1Char('-'));
         return QStringLiteral("language:") + language + QLatin1Char(';');
     }
 
