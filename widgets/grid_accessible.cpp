@@ -7,7 +7,7 @@
 #include <QModelIndex>
 
 QString GridCellAccessibleName(const TStringGrid& grid, const QModelIndex& cell) {
-    // Numbered as Cells() numbers them, which is what the fixed cells show.
+    // Numbered as Cells() numbers them, the fixed columns counted.
     QString name = QStringLiteral("Столбец %1").arg(cell.column());
     if (grid.RowCount() - grid.FixedRows() > 1) {
         name = QStringLiteral("Строка %1, столбец %2").arg(cell.row()).arg(cell.column());

@@ -99,7 +99,7 @@ public:
                       metrics.horizontalAdvance(shown.left(Line()->cursorPosition()));
         const QRect rect(x, (Line()->height() - metrics.height()) / 2,
                          metrics.horizontalAdvance(shown.at(offset)), metrics.height());
-        return QRect(Line()->mapToGlobal(rect.topLeft()), rect.size());
+        return {Line()->mapToGlobal(rect.topLeft()), rect.size()};
     }
     int offsetAtPoint(const QPoint& point) const override {
         return Line()->cursorPositionAt(Line()->mapFromGlobal(point));

@@ -46,6 +46,8 @@ TForm1::TForm1() {
     StringGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
                              goRangeSelect, goEditing, goTabs, goAlwaysShowEditor});
     StringGrid1->OnKeyPress = [this](QChar& key) { StringGrid1KeyPress(key); };
+    // No label names the grid; a screen reader says this on entering it.
+    StringGrid1->setAccessibleName(QStringLiteral("Массив"));
 
     Button1->setGeometry(320, 376, 177, 33);
     Button1->SetCaption(QStringLiteral("Вычислить"));

@@ -83,7 +83,7 @@ with open(os.path.join(out_dir, "tailsum.log"), "w") as program_log:
 try:
     # The window's title, as a frame's, then the cell with the caret.
     if not wait_for("Orca to read the window's title and the first cell",
-                    lambda: heard(since, [CAPTION + " frame", "Столбец 1, пусто"]), 30):
+                    lambda: heard(since, [CAPTION + " frame", "Массив", "Столбец 1, пусто"]), 30):
         raise SystemExit(f"FAIL: the window was not read; Orca said {said()[since:]}")
     print(f"ok   the window opens: {said()[since:]}")
     time.sleep(1)

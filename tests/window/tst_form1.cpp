@@ -1048,7 +1048,10 @@ void TestForm1::screenReaderRoles_data() {
 void TestForm1::screenReaderRoles() {
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
-    QCOMPARE(QAccessible::queryAccessibleInterface(Control(control))->role(), role);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(control));
+    QCOMPARE(accessible->role(), role);
+    // Each has a name of its own: the form its caption, the grid "Массив", the field its prompt.
+    QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
 }
 
 void TestForm1::cellEditorNames_data() {
