@@ -77,8 +77,8 @@ TApplication::TApplication(int& argc, char** argv)
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     // Said to a screen reader too, so its synthesizer can speak the texts with a Russian voice.
     QLocale::setDefault(russian);
-    for (const QString& folder :
-         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QStringLiteral(":/translations")}) {
         if (qtTranslations.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             installTranslator(&qtTranslations);
             break;

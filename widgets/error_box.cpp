@@ -163,8 +163,7 @@ void TErrorBox::FitToScreen(const QString& text) {
         const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
         const qsizetype to = end < 0 ? text.size() : end;
         // Beyond the widest line the view takes, a line's exact width does not matter.
-        const QString line =
-            text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
+        const QString line = text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
         longest = std::max(longest, metrics.horizontalAdvance(line));
         from = to + 1;
     }
