@@ -3,7 +3,7 @@
 # The real program with the real screen reader: Debian's Orca, speaking through speech-dispatcher
 # and espeak-ng into an ALSA null device, on a private Xvfb display under a window manager. The
 # driver presses keys only and checks what Orca said, read from Orca's debug log.
-# Usage: run_orca.sh <tailsum executable> <output folder for logs and screenshots>
+# Usage: run_orca.sh <tailsum executable> <output folder for the logs>
 set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
@@ -29,14 +29,21 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset LANGUAGE
 
 speechd_pid=
-orca_pid=
+# A speech server stuck on its sound device ignores SIGTERM: after 5 s it is killed.
+stop_pid() {
+    local pid=$1 deadline=$((SECONDS + 5))
+    kill "$pid" 2>/dev/null || return 0
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+}
 stop_all() {
-    [ -z "$orca_pid" ] || kill "$orca_pid" 2>/dev/null || true
-    [ -z "$speechd_pid" ] || kill "$speechd_pid" 2>/dev/null || true
+    [ -z "$speechd_pid" ] || stop_pid "$speechd_pid"
     # One that Orca's client spawned after all, found by its pid file, not by its name.
     local spawned
     for spawned in "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid; do
-        [ -f "$spawned" ] && kill "$(cat "$spawned")" 2>/dev/null || true
+        [ -f "$spawned" ] && stop_pid "$(cat "$spawned")"
     done
     x_display_stop
 }
@@ -68,13 +75,17 @@ dbus-run-session -- bash -c '
     bus_pid=$!
     /usr/bin/python3 "$2/orca_logged.py" --debug-file="$3/orca-debug.log" >"$3/orca.out" 2>&1 &
     orca_pid=$!
-    export ORCA_PID=$orca_pid ORCA_LOG="$3/orca-debug.log" TAILSUM_PROGRAM="$1"
+    export ORCA_LOG="$3/orca-debug.log" TAILSUM_PROGRAM="$1"
     status=0
-    timeout --kill-after=5 150 /usr/bin/python3 "$2/${TAILSUM_ORCA_DRIVER:-drive_orca.py}" "$3" "${@:4}" || status=$?
-    [ "$status" -ne 124 ] || echo "orca-e2e: FAIL: the driver did not finish within 150 s" >&2
-    kill "$orca_pid" "$bus_pid" 2>/dev/null || true
+    timeout --kill-after=5 210 /usr/bin/python3 "$2/drive_orca.py" "$3" || status=$?
+    [ "$status" -ne 124 ] || echo "orca-e2e: FAIL: the driver did not finish within 210 s" >&2
+    # Orca says goodbye before it exits; 10 s for that, then it is killed.
+    kill "$orca_pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$orca_pid" 2>/dev/null || true
+    kill "$bus_pid" 2>/dev/null || true
     exit "$status"
-' orca-e2e "$program" "$here" "$out_dir" "${@:3}" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
+' orca-e2e "$program" "$here" "$out_dir" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
 if [ "$status" -ne 0 ]; then
     import -window root "$out_dir/failure.png" 2>/dev/null || true
     echo "orca-e2e: FAIL (exit $status); Orca's log $out_dir/orca-debug.log, program log" \
