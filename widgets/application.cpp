@@ -2,9 +2,9 @@
 #include "application.h"
 
 #include "error_box.h"
+#include "exception.h"
 #include "font_stand_ins.h"
 #include "form.h"
-#include "int_text.h"
 #include "isolated_text.h"
 #include "line_edit_accessible.h"
 
