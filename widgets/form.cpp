@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QPalette>
 #include <QScreen>
 #include <algorithm>
@@ -63,7 +64,7 @@ void TForm::SetColor(const QColor& color) {
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     outerBounds = QRect(left, top, width, height);
-    frameFitted = false;
+    frameFit = FrameFit::None;
     resize(width, height);
     move(left, top);
     FitClientToFrame();
@@ -84,16 +85,28 @@ void TForm::resizeEvent(QResizeEvent* event) {
     FitClientToFrame();
 }
 
+bool TForm::event(QEvent* event) {
+    // A window manager that frames the window where it was asked to put it moves nothing; by the
+    // time it activates the window its frame is known.
+    if (event->type() == QEvent::WindowActivate) {
+        FitClientToFrame();
+    }
+    return QWidget::event(event);
+}
+
 void TForm::FitClientToFrame() {
-    if (frameFitted || outerBounds.isNull() || !isVisible()) {
+    if (frameFit == FrameFit::WithFrame || outerBounds.isNull() || !isVisible()) {
         return;
     }
     const QRect frame = frameGeometry();
     const QRect client = geometry();
-    if (frame == client) {
+    // Fitted at once as if there were no frame, since there may never be one (no window
+    // manager), and once more when a window manager has framed the window.
+    const bool framed = frame != client;
+    if (!framed && frameFit == FrameFit::WithoutFrame) {
         return;
     }
-    frameFitted = true;
+    frameFit = framed ? FrameFit::WithFrame : FrameFit::WithoutFrame;
     // At a high scale the designed frame can pass the screen's edges, its close button with it.
     const QRect target =
         FitFrameInside(outerBounds, screen() ? screen()->availableGeometry() : QRect());

@@ -30,13 +30,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    // The frame is known only once a window manager has decorated the window.
+    // The frame is known only once a window manager has decorated the window; without one the
+    // frame is the client area, for good.
     void FitClientToFrame();
 
+    enum class FrameFit { None, WithoutFrame, WithFrame };
+
     QRect outerBounds;
-    bool frameFitted = false;
+    FrameFit frameFit = FrameFit::None;
 };
 
 // The frame moved, and if it must then shrunk, to lie inside the available area; unchanged when
