@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "grid_cell_delegate.h"
+#include "table_html.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,8 +11,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <memory>
 #include <utility>
 
 TStringGrid::TStringGrid(QWidget* parent)
@@ -237,29 +240,41 @@ void TStringGrid::SelectOnlyCurrent() {
     }
 }
 
-QString TStringGrid::SelectedBlockText() const {
+QList<QStringList> TStringGrid::SelectedBlock() const {
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     if (ranges.size() != 1) {
         return {};
     }
     const QTableWidgetSelectionRange& block = ranges.front();
-    QStringList lines;
+    QList<QStringList> rows;
     for (int row = block.topRow(); row <= block.bottomRow(); ++row) {
         QStringList fields;
         for (int col = block.leftColumn(); col <= block.rightColumn(); ++col) {
             fields.push_back(Cells(col, row));
         }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+QString TStringGrid::SelectedBlockText() const {
+    QStringList lines;
+    for (const QStringList& fields : SelectedBlock()) {
         lines.push_back(fields.join(QLatin1Char('\t')));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
 bool TStringGrid::CopyBlock() {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (ranges.size() != 1 || ranges.front().rowCount() * ranges.front().columnCount() < 2) {
+    const QList<QStringList> rows = SelectedBlock();
+    if (rows.isEmpty() || rows.size() * rows.front().size() < 2) {
         return false;
     }
-    QGuiApplication::clipboard()->setText(SelectedBlockText());
+    // Beside the text, the table a spreadsheet pastes as cells without asking how to split it.
+    auto data = std::make_unique<QMimeData>();
+    data->setText(SelectedBlockText());
+    data->setHtml(TableHtml(rows));
+    QGuiApplication::clipboard()->setMimeData(data.release());
     return true;
 }
 

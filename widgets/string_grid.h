@@ -49,6 +49,8 @@ public:
     // The editor of the current cell, when one is open.
     QLineEdit* InplaceEditor() const { return editor; }
 
+    // The selected block's texts, row by row; empty unless one block is selected.
+    QList<QStringList> SelectedBlock() const;
     // The selected block as tab-separated text, one line a row; an empty cell is an empty field.
     QString SelectedBlockText() const;
     // Fills cells from the current one rightwards, one field of a text with tabs or line breaks

@@ -140,9 +140,10 @@ def set_clipboard(text):
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True, check=True)
 
 
-def clipboard():
-    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                          text=True, timeout=10).stdout
+def clipboard(target=None):
+    flavour = ["-t", target] if target else []
+    return subprocess.run(["xclip", "-selection", "clipboard", *flavour, "-o"],
+                          capture_output=True, text=True, timeout=10).stdout
 
 
 def wait_for(what, predicate, timeout=10.0):
@@ -314,6 +315,10 @@ xdotool("mouseup", "1")
 xdotool("key", "ctrl+c")
 check("block copied", wait_for("the copied block on the clipboard", lambda: "\t" in clipboard()
                                and clipboard()), "5\t8\t2")
+# Beside the text, an HTML table, which a spreadsheet (Gnumeric, LibreOffice) pastes as cells.
+check("clipboard flavours", {"text/plain", "text/html"} <= set(clipboard("TARGETS").split()), True)
+check("block as an HTML table", "<tr><td>5</td><td>8</td><td>2</td></tr>" in clipboard("text/html"),
+      True)
 click(window, *cell_at(7))
 xdotool("key", "ctrl+v")
 settle()

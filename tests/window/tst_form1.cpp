@@ -5,6 +5,7 @@
 #include "colors.h"
 #include "error_box.h"
 #include "grid_cell_delegate.h"
+#include "table_html.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -13,12 +14,14 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -79,6 +82,24 @@ void TypeText(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// The cells of the first table in the document, row by row.
+QList<QStringList> TableCells(const QTextDocument& document) {
+    QList<QStringList> rows;
+    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+    const auto* table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.front());
+    for (int row = 0; table != nullptr && row < table->rows(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < table->columns(); ++col) {
+            const QTextTableCell cell = table->cellAt(row, col);
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            cells.push_back(text.selectedText());
+        }
+        rows.push_back(cells);
+    }
+    return rows;
 }
 
 QString Line(const QString& numbers) {
@@ -200,6 +221,8 @@ private Q_SLOTS:
     void dragFromFixedCellSelectsNothing();
     void rightClickOpensMenuAtOnce();
     void blockCopy();
+    void tableHtml_data();
+    void tableHtml();
     void blockPaste_data();
     void blockPaste();
     void ordinaryPasteAndUndo();
@@ -807,6 +830,10 @@ void TestForm1::blockCopy() {
     grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 4), true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t-2\t\t$F"));
+    // Beside the text, an HTML table of the same cells, for spreadsheets.
+    QTextDocument table;
+    table.setHtml(QGuiApplication::clipboard()->mimeData()->html());
+    QCOMPARE(TableCells(table), (QList<QStringList>{{"1", "-2", "", "$F"}}));
 
     // Pasted back two cells on, the block lands there as it was.
     grid->SetCol(6);
@@ -816,6 +843,20 @@ void TestForm1::blockCopy() {
         pasted.push_back(grid->Cells(col, 0));
     }
     QCOMPARE(pasted, (QStringList{"1", "-2", "", "$F"}));
+}
+
+void TestForm1::tableHtml_data() {
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("one row") << QList<QStringList>{{"1", "-2", "", "$F"}};
+    QTest::newRow("markup stays text") << QList<QStringList>{{"<b>7</b>", "a&amp;b", "\"'"}};
+    QTest::newRow("two rows, Cyrillic") << QList<QStringList>{{"пять", "5"}, {"", "-2147483648"}};
+}
+
+void TestForm1::tableHtml() {
+    QFETCH(QList<QStringList>, rows);
+    QTextDocument table;
+    table.setHtml(TableHtml(rows));
+    QCOMPARE(TableCells(table), rows);
 }
 
 void TestForm1::blockPaste_data() {
