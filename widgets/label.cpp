@@ -3,9 +3,16 @@
 
 #include "announcement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <limits>
 
 TLabel::TLabel(QWidget* parent)
     : QLabel(parent) {
@@ -50,7 +57,7 @@ QString WrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width
 void TLabel::SetCaption(const QString& text) {
     caption = text;
     ShowCaption();
-    adjustSize();
+    FitRoom();
     // A caption that changes while the window is in use is news, as a status line's is: a screen
     // reader says it, or that it is now blank.
     if (isVisible() && window()->isActiveWindow()) {
@@ -65,12 +72,106 @@ void TLabel::ShowCaption() {
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // A line wider than the room up to the parent's right edge breaks between its words.
     if (parentWidget() != nullptr) {
-        shown = WrapAtBlanks(shown, fontMetrics(), parentWidget()->width() - x());
+        const int room = parentWidget()->width() - x();
+        QString wrapped = WrapAtBlanks(shown, fontMetrics(), room);
+        // Too tall for its room, the text scrolls, and the scroll bar takes room on the right.
+        if (contentsMargins().top() + InkHeight(wrapped, fontMetrics()) > RoomBelow(room)) {
+            wrapped = WrapAtBlanks(shown, fontMetrics(),
+                                   room - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        }
+        shown = wrapped;
     }
     if (text() != shown) {
         setText(shown);
-        adjustSize();
+        FitRoom();
     }
+}
+
+int TLabel::RoomBelow(int width) const {
+    int room = std::numeric_limits<int>::max();
+    if (parentWidget() == nullptr) {
+        return room;
+    }
+    const QRect across(x(), y(), width, 1);
+    for (const QObject* child : parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        // A scroll bar of the parent's own lies over its edge, not below the label.
+        if (sibling == nullptr || sibling == this || sibling->isWindow() ||
+            !sibling->isVisibleTo(parentWidget()) || qobject_cast<const QScrollBar*>(sibling)) {
+            continue;
+        }
+        const QRect other = sibling->geometry();
+        if (other.top() > y() && other.left() <= across.right() && other.right() >= x()) {
+            room = std::min(room, other.top() - y());
+        }
+    }
+    return room;
+}
+
+int InkHeight(const QString& text, const QFontMetrics& metrics) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) {
+        lines.pop_back();
+    }
+    if (lines.isEmpty()) {
+        return 0;
+    }
+    const int lastBaseline =
+        static_cast<int>(lines.size() - 1) * metrics.lineSpacing() + metrics.ascent();
+    return lastBaseline + std::max(0, metrics.tightBoundingRect(lines.back()).bottom()) + 1;
+}
+
+void TLabel::FitRoom() {
+    const QSize natural = sizeHint();
+    const int room = RoomBelow(natural.width());
+    const int drawn = contentsMargins().top() + InkHeight(text(), fontMetrics());
+    if (natural.height() <= room || drawn <= room) {
+        if (scroller != nullptr) {
+            scroller->hide();
+        }
+        resize(natural.width(), std::min(natural.height(), room));
+        return;
+    }
+    if (scroller == nullptr) {
+        scroller = new QScrollBar(Qt::Vertical, this);
+        connect(scroller, &QScrollBar::valueChanged, this, [this] { update(); });
+    }
+    const int barWidth = scroller->sizeHint().width();
+    resize(natural.width() + barWidth, room);
+    scroller->setGeometry(natural.width(), 0, barWidth, room);
+    scroller->setRange(0, drawn - room);
+    scroller->setPageStep(room);
+    scroller->setSingleStep(fontMetrics().lineSpacing());
+    scroller->show();
+}
+
+bool TLabel::Scrolls() const {
+    return scroller != nullptr && scroller->isVisible();
+}
+
+void TLabel::paintEvent(QPaintEvent* event) {
+    if (!Scrolls()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The text drawn as the label draws it, moved up by the scrolled distance and cut off at
+    // the scroll bar.
+    QPainter painter(this);
+    QRect area = contentsRect();
+    area.setRight(scroller->x() - 1);
+    painter.setClipRect(area);
+    area.translate(0, -scroller->value());
+    area.setHeight(area.height() + scroller->maximum());
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), text(), foregroundRole());
+}
+
+void TLabel::wheelEvent(QWheelEvent* event) {
+    if (Scrolls()) {
+        QApplication::sendEvent(scroller, event);
+        return;
+    }
+    QLabel::wheelEvent(event);
 }
 
 bool TLabel::eventFilter(QObject* watched, QEvent* event) {

@@ -229,6 +229,8 @@ private Q_SLOTS:
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
     void longResultWraps();
+    void longResultStaysInItsRoom_data();
+    void longResultStaysInItsRoom();
     void wrapAtBlanks_data();
     void wrapAtBlanks();
     void fitFrameInside_data();
@@ -974,6 +976,60 @@ void TestForm1::longResultWraps() {
     }
     Compute();
     QCOMPARE(form->Label2->text(), QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 \n"));
+}
+
+void TestForm1::longResultStaysInItsRoom_data() {
+    QTest::addColumn<int>("width"); // the window's client width
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("designed width") << 889 << false;
+    QTest::newRow("narrowed to 620") << 612 << true;
+    QTest::newRow("narrowed to 400") << 392 << true;
+    QTest::newRow("maximised") << 1900 << false;
+}
+
+void TestForm1::longResultStaysInItsRoom() {
+    QFETCH(int, width);
+    QFETCH(bool, scrolls);
+    form->resize(width, form->height());
+    TypeCells(QStringList(11, QStringLiteral("-2147483648")));
+    form->Edit1->setText(QStringLiteral("12"));
+    Compute();
+    TLabel* result = form->Label2;
+    QVERIFY(result->geometry().bottom() < form->Label1->y());
+    for (const QWidget* other : QList<QWidget*>{form->Label1, form->StringGrid1, form->Edit1,
+                                                form->Button1, form->Button2}) {
+        QVERIFY2(!result->geometry().intersects(other->geometry()),
+                 qPrintable(other->metaObject()->className()));
+    }
+    QCOMPARE(QString(result->text()).replace(u'\n', u' '),
+             QString(result->Caption()).replace(u'\r', u' '));
+    auto* bar = result->findChild<QScrollBar*>();
+    QCOMPARE(bar != nullptr && bar->isVisible(), scrolls);
+    if (scrolls) {
+        // Scrolled to its end, the band shows the line's last number, drawn in the label's colour.
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->maximum() > 0);
+        const QImage drawn = result->grab().toImage();
+        const QColor yellow = result->palette().color(QPalette::WindowText);
+        int inkAtBottom = 0;
+        for (int y = drawn.height() - result->fontMetrics().lineSpacing(); y < drawn.height(); ++y) {
+            for (int x = 0; x < bar->x(); ++x) {
+                inkAtBottom += drawn.pixelColor(x, y) == yellow ? 1 : 0;
+            }
+        }
+        QVERIFY(inkAtBottom > 0);
+    }
+
+    // A line that fits is drawn as it always was: its own size, text and an empty line.
+    form->Edit1->setText(QStringLiteral("1"));
+    for (int col = 1; col <= 11; ++col) {
+        form->StringGrid1->SetCells(col, 0, QString());
+    }
+    Compute();
+    if (result->text().count(u'\n') == 1) {
+        QCOMPARE(result->size(), result->sizeHint());
+        QVERIFY(bar == nullptr || !bar->isVisible());
+    }
 }
 
 void TestForm1::wrapAtBlanks_data() {
