@@ -3,9 +3,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 
 QRect FitFrameInside(const QRect& frame, const QRect& available) {
@@ -43,6 +47,9 @@ TForm::TForm() {
     }();
     (void)accessibleInstalled;
     setAutoFillBackground(true);
+    // A control reached by the keyboard while scrolled out of sight is scrolled into it.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* /*old*/, QWidget* now) { ShowFocused(now); });
 }
 
 QColor TForm::Color() const {
@@ -83,6 +90,117 @@ void TForm::moveEvent(QMoveEvent* event) {
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FitClientToFrame();
+    UpdateScrollBars();
+}
+
+QRect TForm::Viewport(bool* horizontal, bool* vertical) const {
+    const QSize client = size();
+    const QSize designed = designedClient.isValid() ? designedClient : client;
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = client.width() < designed.width();
+    bool down = client.height() < designed.height();
+    // Each bar takes room from the other direction.
+    down = down || (across && client.height() - extent < designed.height());
+    across = across || (down && client.width() - extent < designed.width());
+    down = down || (across && client.height() - extent < designed.height());
+    if (horizontal != nullptr) {
+        *horizontal = across;
+    }
+    if (vertical != nullptr) {
+        *vertical = down;
+    }
+    return {0, 0, client.width() - (down ? extent : 0), client.height() - (across ? extent : 0)};
+}
+
+QRect TForm::ContentRect() const {
+    bool across = false;
+    bool down = false;
+    const QRect viewport = Viewport(&across, &down);
+    const QSize content(across ? designedClient.width() : viewport.width(),
+                        down ? designedClient.height() : viewport.height());
+    return {-scrolled, content};
+}
+
+void TForm::UpdateScrollBars() {
+    bool across = false;
+    bool down = false;
+    const QRect viewport = Viewport(&across, &down);
+    const auto place = [this](QScrollBar*& bar, Qt::Orientation direction, bool wanted,
+                              const QRect& where, int range, int page) {
+        if (!wanted) {
+            if (bar != nullptr) {
+                bar->setValue(0);
+                bar->hide();
+            }
+            return;
+        }
+        if (bar == nullptr) {
+            bar = new QScrollBar(direction, this);
+            bar->setFocusPolicy(Qt::NoFocus);
+            connect(bar, &QScrollBar::valueChanged, this, [this] {
+                ScrollTo({horizontalBar != nullptr ? horizontalBar->value() : 0,
+                          verticalBar != nullptr ? verticalBar->value() : 0});
+            });
+        }
+        bar->setGeometry(where);
+        bar->setRange(0, range);
+        bar->setPageStep(page);
+        bar->setSingleStep(20);
+        bar->show();
+        bar->raise();
+    };
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    place(horizontalBar, Qt::Horizontal, across,
+          {0, viewport.bottom() + 1, viewport.width(), extent},
+          designedClient.width() - viewport.width(), viewport.width());
+    place(verticalBar, Qt::Vertical, down, {viewport.right() + 1, 0, extent, viewport.height()},
+          designedClient.height() - viewport.height(), viewport.height());
+}
+
+void TForm::ScrollTo(QPoint offset) {
+    const QPoint step = offset - scrolled;
+    if (step.isNull()) {
+        return;
+    }
+    scrolled = offset;
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control != nullptr && !control->isWindow() && control != horizontalBar &&
+            control != verticalBar) {
+            control->move(control->pos() - step);
+        }
+    }
+}
+
+void TForm::ShowFocused(QWidget* focused) {
+    if (focused == nullptr || !isAncestorOf(focused) || focused->isWindow()) {
+        return;
+    }
+    const QRect viewport = Viewport();
+    const QRect shown(focused->mapTo(this, QPoint(0, 0)), focused->size());
+    const auto follow = [](QScrollBar* bar, int start, int end, int viewStart, int viewEnd) {
+        if (bar == nullptr || bar->isHidden()) {
+            return;
+        }
+        // The control's start is kept in sight when the whole of it cannot be.
+        if (end > viewEnd) {
+            bar->setValue(bar->value() + std::min(end - viewEnd, start - viewStart));
+        } else if (start < viewStart) {
+            bar->setValue(bar->value() - (viewStart - start));
+        }
+    };
+    follow(horizontalBar, shown.left(), shown.right(), viewport.left(), viewport.right());
+    follow(verticalBar, shown.top(), shown.bottom(), viewport.top(), viewport.bottom());
+}
+
+void TForm::wheelEvent(QWheelEvent* event) {
+    QScrollBar* bar =
+        verticalBar != nullptr && !verticalBar->isHidden() ? verticalBar : horizontalBar;
+    if (bar != nullptr && !bar->isHidden()) {
+        QApplication::sendEvent(bar, event);
+        return;
+    }
+    QWidget::wheelEvent(event);
 }
 
 bool TForm::event(QEvent* event) {
@@ -107,10 +225,12 @@ void TForm::FitClientToFrame() {
         return;
     }
     frameFit = framed ? FrameFit::WithFrame : FrameFit::WithoutFrame;
+    designedClient = outerBounds.size() - (frame.size() - client.size());
     // At a high scale the designed frame can pass the screen's edges, its close button with it.
     const QRect target =
         FitFrameInside(outerBounds, screen() ? screen()->availableGeometry() : QRect());
     resize(target.width() - (frame.width() - client.width()),
            target.height() - (frame.height() - client.height()));
     move(target.topLeft());
+    UpdateScrollBars();
 }

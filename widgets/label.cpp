@@ -3,6 +3,8 @@
 
 #include "announcement.h"
 
+#include "form.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -72,7 +74,7 @@ void TLabel::ShowCaption() {
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // A line wider than the room up to the parent's right edge breaks between its words.
     if (parentWidget() != nullptr) {
-        const int room = parentWidget()->width() - x();
+        const int room = ContentRight() - x();
         QString wrapped = WrapAtBlanks(shown, fontMetrics(), room);
         // Too tall for its room, the text scrolls, and the scroll bar takes room on the right.
         if (contentsMargins().top() + InkHeight(wrapped, fontMetrics()) > RoomBelow(room)) {
@@ -85,6 +87,14 @@ void TLabel::ShowCaption() {
         setText(shown);
         FitRoom();
     }
+}
+
+int TLabel::ContentRight() const {
+    // A form smaller than its design scrolls; its controls keep the designed room.
+    if (const auto* form = dynamic_cast<const TForm*>(parentWidget())) {
+        return form->ContentRect().right() + 1;
+    }
+    return parentWidget()->width();
 }
 
 int TLabel::RoomBelow(int width) const {
@@ -146,7 +156,7 @@ void TLabel::FitRoom() {
 }
 
 bool TLabel::Scrolls() const {
-    return scroller != nullptr && scroller->isVisible();
+    return scroller != nullptr && !scroller->isHidden();
 }
 
 void TLabel::paintEvent(QPaintEvent* event) {

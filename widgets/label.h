@@ -11,9 +11,9 @@ class QScrollBar;
 
 // A static text that sizes itself to its caption, on its parent's background. The caption is
 // always plain text; a carriage return in it breaks the line, and so does a blank where the line
-// would pass the parent's right edge. It is never drawn over the control below it: a caption
-// taller than the room above that control scrolls within that room. A caption changed while its
-// window is active is read out by a screen reader.
+// would pass the parent's right edge (its content's, where the parent scrolls). It is never drawn
+// over the control below it: a caption taller than the room above that control scrolls within
+// that room. A caption changed while its window is active is read out by a screen reader.
 class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent);
@@ -32,6 +32,8 @@ private:
     void ShowCaption();
     // Sized to the shown text, within the room above the next control below.
     void FitRoom();
+    // Where the parent's controls end on the right.
+    int ContentRight() const;
     // From the label's top to the first sibling below it that it would otherwise cover.
     int RoomBelow(int width) const;
     bool Scrolls() const;

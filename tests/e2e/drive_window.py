@@ -176,7 +176,47 @@ if expected_frame[0] + expected_frame[2] > screen_w or expected_frame[1] + expec
     check("frame inside a small screen", frame[0] >= 0 and frame[1] >= 0 and
           frame[0] + frame[2] <= screen_w and frame[1] + frame[3] <= screen_h, True)
     print(f"     frame {frame} on a {screen_w}x{screen_h} screen")
+    # Smaller than its design, the window scrolls: every control is reached and used.
+    app = application()
+    form, result, table = form_parts(app)
+    bars = [form.getChildAtIndex(i) for i in range(form.childCount)
+            if form.getChildAtIndex(i).getRole() == pyatspi.ROLE_SCROLL_BAR]
+    check("scroll bars of the shrunk window", len(bars) >= 1, True)
+    # Over AT-SPI in the layout's pixels, as the form's own extents are: its client area.
+    area = form.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    client = (area.x, area.y, area.width, area.height)
+
+    def in_sight(node):
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return (client[0] <= box.x and box.x + box.width <= client[0] + client[2] and
+                client[1] <= box.y and box.y + box.height <= client[1] + client[3])
+
+    def children_named(name):
+        return [form.getChildAtIndex(i) for i in range(form.childCount)
+                if form.getChildAtIndex(i).name == name]
+
+    once_more = children_named("Еще раз")[0]
+    check("Еще раз out of sight at first", in_sight(once_more), False)
+    xdotool("key", "ctrl+End")
+    xdotool("type", "7")
+    settle()
+    check("last cell reached and typed into", cells(table)[11], "7")
+    check("last cell in sight", in_sight(table.getAccessibleAt(0, 11)), True)
+    # To the count field and Вычислить by the keyboard, then Еще раз, clicked with the mouse.
+    xdotool("key", "ctrl+Tab", "Tab")
+    xdotool("type", "1")
+    xdotool("key", "shift+Tab", "space")
+    settle()
+    check("line after Вычислить, scrolled", result.name, " 7 0 0 0 0 0 0 0 0 0 0 7 \n")
+    xdotool("key", "Tab", "Tab")
+    settle()
+    check("Еще раз scrolled into sight", in_sight(once_more), True)
     subprocess.run(["import", "-window", "root", f"{out_dir}/small-screen.png"], check=True)
+    box = once_more.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", str(round((box.x + box.width / 2) * SCALE)),
+            str(round((box.y + box.height / 2) * SCALE)), "click", "1")
+    settle()
+    check("Еще раз clicked, scrolled", result.name, " ")
     if failures:
         raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
     print("end-to-end: all checks passed")

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
@@ -231,11 +232,14 @@ private Q_SLOTS:
     void longResultWraps();
     void longResultStaysInItsRoom_data();
     void longResultStaysInItsRoom();
+    void labelScrollsInItsRoom_data();
+    void labelScrollsInItsRoom();
     void wrapAtBlanks_data();
     void wrapAtBlanks();
     void fitFrameInside_data();
     void fitFrameInside();
     void staysOnScreen();
+    void smallWindowScrolls();
     void errorBoxShowsWholeText_data();
     void errorBoxShowsWholeText();
     void qtTextsInRussian();
@@ -980,22 +984,19 @@ void TestForm1::longResultWraps() {
 
 void TestForm1::longResultStaysInItsRoom_data() {
     QTest::addColumn<int>("width"); // the window's client width
-    QTest::addColumn<bool>("scrolls");
-    QTest::newRow("designed width") << 889 << false;
-    QTest::newRow("narrowed to 620") << 612 << true;
-    QTest::newRow("narrowed to 400") << 392 << true;
-    QTest::newRow("maximised") << 1900 << false;
+    QTest::newRow("designed width") << 889;
+    QTest::newRow("narrowed to 620") << 612;
+    QTest::newRow("narrowed to 400") << 392;
+    QTest::newRow("maximised") << 1900;
 }
 
 void TestForm1::longResultStaysInItsRoom() {
     QFETCH(int, width);
-    QFETCH(bool, scrolls);
     form->resize(width, form->height());
     TypeCells(QStringList(11, QStringLiteral("-2147483648")));
     form->Edit1->setText(QStringLiteral("12"));
     Compute();
     TLabel* result = form->Label2;
-    QVERIFY(result->geometry().bottom() < form->Label1->y());
     for (const QWidget* other : QList<QWidget*>{form->Label1, form->StringGrid1, form->Edit1,
                                                 form->Button1, form->Button2}) {
         QVERIFY2(!result->geometry().intersects(other->geometry()),
@@ -1003,33 +1004,61 @@ void TestForm1::longResultStaysInItsRoom() {
     }
     QCOMPARE(QString(result->text()).replace(u'\n', u' '),
              QString(result->Caption()).replace(u'\r', u' '));
-    auto* bar = result->findChild<QScrollBar*>();
-    QCOMPARE(bar != nullptr && bar->isVisible(), scrolls);
-    if (scrolls) {
-        // Scrolled to its end, the band shows the line's last number, drawn in the label's colour.
-        bar->setValue(bar->maximum());
-        QVERIFY(bar->maximum() > 0);
-        const QImage drawn = result->grab().toImage();
-        const QColor yellow = result->palette().color(QPalette::WindowText);
-        int inkAtBottom = 0;
-        for (int y = drawn.height() - result->fontMetrics().lineSpacing(); y < drawn.height(); ++y) {
-            for (int x = 0; x < bar->x(); ++x) {
-                inkAtBottom += drawn.pixelColor(x, y) == yellow ? 1 : 0;
-            }
-        }
-        QVERIFY(inkAtBottom > 0);
-    }
 
-    // A line that fits is drawn as it always was: its own size, text and an empty line.
+    // A line that fits is drawn as it always was: its own size, its text and an empty line.
     form->Edit1->setText(QStringLiteral("1"));
     for (int col = 1; col <= 11; ++col) {
         form->StringGrid1->SetCells(col, 0, QString());
     }
     Compute();
-    if (result->text().count(u'\n') == 1) {
-        QCOMPARE(result->size(), result->sizeHint());
-        QVERIFY(bar == nullptr || !bar->isVisible());
+    QCOMPARE(result->text(), QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 \n"));
+    QCOMPARE(result->size(), result->sizeHint());
+}
+
+void TestForm1::labelScrollsInItsRoom_data() {
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("one line") << 3 << false;
+    QTest::newRow("two lines fit") << 6 << false;
+    QTest::newRow("many lines scroll") << 60 << true;
+}
+
+void TestForm1::labelScrollsInItsRoom() {
+    QFETCH(int, words);
+    QFETCH(bool, scrolls);
+    // A label above another control, 70 pixels below it.
+    QWidget parent;
+    parent.resize(400, 300);
+    auto* label = new TLabel(&parent);
+    label->SetFont({.Name = QStringLiteral("Monotype Corsiva"),
+                    .Height = -24,
+                    .Color = clYellow(),
+                    .Style = TFontStyle::Italic});
+    label->move(10, 10);
+    auto* below = new QLabel(QStringLiteral("below"), &parent);
+    below->setGeometry(10, 80, 200, 20);
+    label->SetCaption(QStringList(words, QStringLiteral("-2147483648")).join(u' ') +
+                      QStringLiteral("\r"));
+    QVERIFY(!label->geometry().intersects(below->geometry()));
+    auto* bar = label->findChild<QScrollBar*>();
+    QCOMPARE(bar != nullptr && !bar->isHidden(), scrolls);
+    QVERIFY(label->geometry().right() < parent.width());
+    if (!scrolls) {
+        QCOMPARE(label->size().width(), label->sizeHint().width());
+        return;
     }
+    // Scrolled to its end, the room shows the last line, drawn in the label's colour.
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const QImage drawn = label->grab().toImage();
+    const QColor ink = label->palette().color(QPalette::WindowText);
+    int inkInLastLine = 0;
+    for (int y = drawn.height() - label->fontMetrics().lineSpacing(); y < drawn.height(); ++y) {
+        for (int x = 0; x < bar->x(); ++x) {
+            inkInLastLine += drawn.pixelColor(x, y) == ink ? 1 : 0;
+        }
+    }
+    QVERIFY(inkInLastLine > 0);
 }
 
 void TestForm1::wrapAtBlanks_data() {
@@ -1091,6 +1120,50 @@ void TestForm1::staysOnScreen() {
     if (available.contains(QRect(192, 114, 897, 540))) {
         QCOMPARE(form->frameGeometry(), QRect(192, 114, 897, 540));
     }
+}
+
+void TestForm1::smallWindowScrolls() {
+    const QSize designed = form->size();
+    const auto bars = [this] {
+        QList<QScrollBar*> shown;
+        for (QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+            if (!bar->isHidden()) {
+                shown.push_back(bar);
+            }
+        }
+        return shown;
+    };
+    QVERIFY(bars().isEmpty());
+    form->resize(500, 300);
+    QCOMPARE(bars().size(), 2);
+    QCOMPARE(form->ContentRect().size(), designed);
+    // Each control the keyboard reaches is scrolled into sight, the last cell and "Еще раз" too.
+    const int extent = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QRect viewport(0, 0, 500 - extent, 300 - extent);
+    const auto inSight = [this, &viewport](const QWidget* control) {
+        return viewport.contains(QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size()));
+    };
+    form->Button2->setFocus(Qt::TabFocusReason);
+    QVERIFY(inSight(form->Button2));
+    form->StringGrid1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(form->StringGrid1->Col(), 11);
+    QVERIFY(inSight(form->StringGrid1->InplaceEditor()));
+    // The wheel scrolls too.
+    QScrollBar* down = bars().value(0)->orientation() == Qt::Vertical ? bars()[0] : bars()[1];
+    down->setValue(0);
+    const int top = form->Button1->y();
+    QWheelEvent wheel(QPointF(100, 100), form->mapToGlobal(QPointF(100, 100)), {}, {0, -120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.get(), &wheel);
+    QVERIFY(down->value() > 0);
+    QCOMPARE(form->Button1->y(), top - down->value());
+
+    // Back at its designed size, the window lays its controls out as designed.
+    form->resize(designed);
+    QVERIFY(bars().isEmpty());
+    QCOMPARE(form->Button2->geometry(), QRect(640, 432, 177, 33));
+    QCOMPARE(form->StringGrid1->geometry(), QRect(40, 112, 785, 25));
 }
 
 void TestForm1::errorBoxShowsWholeText_data() {
