@@ -10,8 +10,10 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <utility>
 
 namespace {
 
@@ -139,10 +141,36 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (line != nullptr && event->type() == QEvent::FocusIn) {
+        // Coming to the cell from anywhere selects its whole text, as moving to it does, so
+        // typing replaces it; back from another window or a menu it keeps its selection.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            TStringGrid::SelectWholeText(*line);
+        }
+        // A press on the editor gives it the focus before the press itself arrives.
+        if (reason == Qt::MouseFocusReason) {
+            focusedByPress = true;
+            QMetaObject::invokeMethod(
+                this, [this] { focusedByPress = false; }, Qt::QueuedConnection);
+        }
         RetellFocus(*line);
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
         grid->SelectOnlyCurrent();
+        // The click that brings the focus selects; only a click in a focused cell places the
+        // caret.
+        if (std::exchange(focusedByPress, false) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            drag = Drag::Kept;
+            return true;
+        }
+    }
+    if (line != nullptr && event->type() == QEvent::MouseMove && drag == Drag::Kept) {
+        return true;
+    }
+    if (line != nullptr && event->type() == QEvent::MouseButtonRelease && drag != Drag::None) {
+        drag = Drag::None;
+        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         if (auto* editor = qobject_cast<QLineEdit*>(watched)) {

@@ -30,4 +30,10 @@ protected:
 
 private:
     TStringGrid* grid;
+    // Set from the moment a click gives the editor the focus until that click's press arrives.
+    bool focusedByPress = false;
+    // What the left button held down on the editor does: nothing to its text after the press
+    // that focused it.
+    enum class Drag { None, Kept };
+    Drag drag = Drag::None;
 };

@@ -187,6 +187,8 @@ private Q_SLOTS:
     void keyPressComesBeforeEditor();
     void fixedCellIsNeverCurrent();
     void mouseSelectsBlock();
+    void clickThenTypeReplaces_data();
+    void clickThenTypeReplaces();
     void unconfirmedNumberCounts();
     void compute_data();
     void compute();
@@ -494,6 +496,50 @@ void TestForm1::mouseSelectsBlock() {
     QCOMPARE(ranges.size(), 1);
     QCOMPARE(ranges.front().leftColumn(), 3);
     QCOMPARE(ranges.front().rightColumn(), 6);
+}
+
+void TestForm1::clickThenTypeReplaces_data() {
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<int>("col");      // the current cell afterwards
+    QTest::addColumn<QString>("text"); // its text after typing 5
+    QTest::newRow("the fixed cell") << "fixed" << 6 << "5";
+    QTest::newRow("past the last column") << "past" << 6 << "5";
+    QTest::newRow("the current cell, from the count field") << "current from Edit1" << 6 << "5";
+    QTest::newRow("another cell") << "cell 8" << 8 << "5";
+    // Clicking into the text being edited places the caret, here before its start.
+    QTest::newRow("the cell being edited") << "current" << 6 << "5-2147483648";
+}
+
+void TestForm1::clickThenTypeReplaces() {
+    QFETCH(QString, click);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    TStringGrid* grid = form->StringGrid1;
+    for (int c = 1; c <= 11; ++c) {
+        grid->SetCells(c, 0, QStringLiteral("-2147483648"));
+    }
+    grid->SetCol(6);
+    const auto cellCentre = [grid](int c) {
+        return grid->visualRect(grid->model()->index(0, c)).center();
+    };
+    if (click == u"fixed") {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(0));
+    } else if (click == u"past") {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(782, 12));
+    } else if (click == u"cell 8") {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(8));
+    } else {
+        if (click == u"current from Edit1") {
+            QTest::mouseClick(form->Edit1, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        }
+        QLineEdit* editor = grid->InplaceEditor();
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(1, editor->height() / 2));
+    }
+    QCOMPARE(grid->Col(), col);
+    QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
+    TypeText(grid->InplaceEditor(), QStringLiteral("5"));
+    QCOMPARE(grid->Cells(col, 0), text);
 }
 
 void TestForm1::unconfirmedNumberCounts() {
