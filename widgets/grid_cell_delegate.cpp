@@ -165,8 +165,20 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (line != nullptr && event->type() == QEvent::MouseMove && drag == Drag::Kept) {
-        return true;
+    if (line != nullptr && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint at = move->position().toPoint();
+        // The editor covers the current cell, so a block dragged from it starts here: once the
+        // pointer leaves the cell, the drag selects cells, not text.
+        if ((move->buttons() & Qt::LeftButton) &&
+            (drag == Drag::Block || !line->rect().contains(at))) {
+            drag = Drag::Block;
+            grid->DragBlockTo(line->mapTo(grid->viewport(), at));
+            return true;
+        }
+        if (drag == Drag::Kept) {
+            return true;
+        }
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonRelease && drag != Drag::None) {
         drag = Drag::None;

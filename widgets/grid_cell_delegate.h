@@ -33,7 +33,7 @@ private:
     // Set from the moment a click gives the editor the focus until that click's press arrives.
     bool focusedByPress = false;
     // What the left button held down on the editor does: nothing to its text after the press
-    // that focused it.
-    enum class Drag { None, Kept };
+    // that focused it, and a block selection once it has left the cell.
+    enum class Drag { None, Kept, Block };
     Drag drag = Drag::None;
 };

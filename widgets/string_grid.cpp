@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -237,6 +238,24 @@ void TStringGrid::SelectWholeText(QLineEdit& line) {
 void TStringGrid::SelectOnlyCurrent() {
     if (currentIndex().isValid() && selectionModel()->selectedIndexes().size() > 1) {
         selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void TStringGrid::DragBlockTo(QPoint at) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(options & goRangeSelect)) {
+        return;
+    }
+    const QRect cells = viewport()->rect();
+    const int x = std::clamp(at.x(), cells.left(), cells.right());
+    const int y = std::clamp(at.y(), cells.top(), cells.bottom());
+    const int col = columnAt(x) < 0 ? ColCount() - 1 : std::max(columnAt(x), fixedCols);
+    const int row = rowAt(y) < 0 ? RowCount() - 1 : std::max(rowAt(y), fixedRows);
+    selectionModel()->select(QItemSelection(current, model()->index(row, col)),
+                             QItemSelectionModel::ClearAndSelect);
+    // Typing after the drag replaces the cell's text, as after any click.
+    if (editor) {
+        SelectWholeText(*editor);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     void EditorCreated(QLineEdit* created) { editor = created; }
     // Typing into a cell, or clicking it, ends a block selection.
     void SelectOnlyCurrent();
+    // A drag from the current cell: the block from it to the cell at the point of the viewport,
+    // or the nearest cell that can be selected.
+    void DragBlockTo(QPoint at);
     static void SelectWholeText(QLineEdit& line);
 
 protected:

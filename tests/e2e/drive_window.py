@@ -364,6 +364,20 @@ xdotool("key", "ctrl+v")
 settle()
 check("block pasted", cells(table)[7:10], ["5", "8", "2"])
 
+# A drag that starts on the current cell, the one its editor covers, selects a block too.
+set_clipboard("stale")
+start, end = cell_at(7), cell_at(9)
+xdotool("mousemove", "--window", window, str(round(start[0] * SCALE)), str(round(start[1] * SCALE)),
+        "mousedown", "1")
+xdotool("mousemove", "--window", window, str(round((start[0] + 40) * SCALE)),
+        str(round(start[1] * SCALE)))
+xdotool("mousemove", "--window", window, str(round(end[0] * SCALE)), str(round(end[1] * SCALE)))
+xdotool("mouseup", "1")
+xdotool("key", "ctrl+c")
+check("block dragged from the current cell", wait_for(
+    "the block dragged from the current cell on the clipboard",
+    lambda: "\t" in clipboard() and clipboard()), "5\t8\t2")
+
 # Eleven cells of the smallest number: the line is wider than the window and wraps.
 set_clipboard("\t".join(["-2147483648"] * 11))
 click(window, *cell_at(1))

@@ -186,6 +186,7 @@ private Q_SLOTS:
     void ctrlTabLeavesGrid();
     void keyPressComesBeforeEditor();
     void fixedCellIsNeverCurrent();
+    void mouseSelectsBlock_data();
     void mouseSelectsBlock();
     void clickThenTypeReplaces_data();
     void clickThenTypeReplaces();
@@ -483,19 +484,44 @@ void TestForm1::fixedCellIsNeverCurrent() {
     QCOMPARE(grid->Col(), 1);
 }
 
+void TestForm1::mouseSelectsBlock_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("from another cell") << 1 << 3 << 6;
+    QTest::newRow("from another cell leftwards") << 1 << 11 << 2;
+    // The press lands on the current cell's editor.
+    QTest::newRow("from the current cell") << 1 << 1 << 11;
+    QTest::newRow("from the current cell leftwards") << 9 << 9 << 4;
+}
+
 void TestForm1::mouseSelectsBlock() {
+    QFETCH(int, current);
+    QFETCH(int, from);
+    QFETCH(int, to);
     TStringGrid* grid = form->StringGrid1;
-    const QPoint from = grid->visualRect(grid->model()->index(0, 3)).center();
-    const QPoint to = grid->visualRect(grid->model()->index(0, 6)).center();
-    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid->viewport(), &move);
-    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    grid->SetCol(current);
+    const QPoint start = grid->visualRect(grid->model()->index(0, from)).center();
+    const QPoint end = grid->visualRect(grid->model()->index(0, to)).center();
+    // The widget under the press gets the moves and the release, as a real drag sends them.
+    QWidget* pressed = grid->viewport()->childAt(start);
+    pressed = pressed != nullptr ? pressed : grid->viewport();
+    const QPoint at = pressed->mapFrom(grid->viewport(), start);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    for (const QPoint& point : {start + QPoint(2, 0), end}) {
+        const QPoint local = pressed->mapFrom(grid->viewport(), point);
+        QMouseEvent move(QEvent::MouseMove, local, pressed->mapToGlobal(local), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pressed, &move);
+    }
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, pressed->mapFrom(grid->viewport(), end));
     const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
     QCOMPARE(ranges.size(), 1);
-    QCOMPARE(ranges.front().leftColumn(), 3);
-    QCOMPARE(ranges.front().rightColumn(), 6);
+    QCOMPARE(ranges.front().leftColumn(), std::min(from, to));
+    QCOMPARE(ranges.front().rightColumn(), std::max(from, to));
+    // Copied, the block is what the clipboard holds, not the cell's own text.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().count(u'\t'), std::abs(to - from));
 }
 
 void TestForm1::clickThenTypeReplaces_data() {
