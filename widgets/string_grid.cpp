@@ -42,6 +42,12 @@ TStringGrid::TStringGrid(QWidget* parent)
     setColumnCount(5);
     setRowCount(5);
     RebuildCells();
+    // Any other change to a cell ends the paste's undo.
+    connect(this, &QTableWidget::itemChanged, this, [this] {
+        if (!writingPaste) {
+            lastPaste.reset();
+        }
+    });
 }
 
 void TStringGrid::SetColCount(int count) {
@@ -307,22 +313,65 @@ bool TStringGrid::PasteBlock(const QString& text, QLineEdit* keyEditor) {
     static const QRegularExpression lastBreak(QStringLiteral("(\r\n|\r|\n)$"));
     fieldsText.remove(lastBreak);
     const QStringList fields = fieldsText.split(separator);
-    const int row = Row();
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const int col = Col() + static_cast<int>(i);
-        if (col >= ColCount()) {
-            break;
-        }
-        QLineEdit* open = keyEditor != nullptr ? keyEditor : editor.data();
-        if (col == Col() && open != nullptr) {
-            // Through the editor, so Undo in the cell takes the paste back.
-            open->selectAll();
-            open->insert(fields[i]);
-            SelectWholeText(*open);
-        }
-        SetCells(col, row, fields[i]);
+    PastedBlock paste;
+    paste.row = Row();
+    paste.col = Col();
+    paste.editor = keyEditor != nullptr ? keyEditor : editor.data();
+    for (qsizetype i = 0; i < fields.size() && Col() + i < ColCount(); ++i) {
+        paste.before.push_back(Cells(Col() + static_cast<int>(i), paste.row));
+        paste.after.push_back(fields[i]);
     }
+    const QScopedValueRollback writing(writingPaste, true);
+    for (qsizetype i = 0; i < paste.after.size(); ++i) {
+        const int col = paste.col + static_cast<int>(i);
+        if (i == 0 && paste.editor != nullptr) {
+            // Through the editor, so the cell's own Undo takes the paste back as well.
+            paste.editor->selectAll();
+            paste.editor->insert(paste.after[i]);
+            SelectWholeText(*paste.editor);
+        }
+        SetCells(col, paste.row, paste.after[i]);
+    }
+    lastPaste = paste;
     return true;
+}
+
+bool TStringGrid::UndoPaste() {
+    if (!lastPaste || lastPaste->undone) {
+        return false;
+    }
+    WritePaste(*lastPaste, true);
+    lastPaste->undone = true;
+    return true;
+}
+
+bool TStringGrid::RedoPaste() {
+    if (!lastPaste || !lastPaste->undone) {
+        return false;
+    }
+    WritePaste(*lastPaste, false);
+    lastPaste->undone = false;
+    return true;
+}
+
+void TStringGrid::WritePaste(const PastedBlock& paste, bool undo) {
+    const QScopedValueRollback writing(writingPaste, true);
+    const QStringList& texts = undo ? paste.before : paste.after;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const int col = paste.col + static_cast<int>(i);
+        // The editor the paste went through, still open, steps through its own history, so its
+        // Undo and Redo stay in step with the grid's.
+        if (i == 0 && paste.editor != nullptr && paste.editor == editor) {
+            if (undo ? paste.editor->isUndoAvailable() : paste.editor->isRedoAvailable()) {
+                undo ? paste.editor->undo() : paste.editor->redo();
+            }
+            if (paste.editor->text() != texts[i]) {
+                paste.editor->setText(texts[i]);
+            }
+            SelectWholeText(*paste.editor);
+        }
+        SetCells(col, paste.row, texts[i]);
+    }
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
@@ -419,6 +468,12 @@ bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
         }
         return false;
     default:
+        if (event.matches(QKeySequence::Undo)) {
+            return UndoPaste();
+        }
+        if (event.matches(QKeySequence::Redo)) {
+            return RedoPaste();
+        }
         if (event.matches(QKeySequence::Copy)) {
             return CopyBlock();
         }

@@ -5,8 +5,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -60,6 +62,11 @@ public:
     // While the editor is open, answered for it.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Ctrl+Z and the redo key take a block paste back, and redo it, all its cells in one step,
+    // as long as no cell has changed since; false when there is no such paste.
+    bool UndoPaste();
+    bool RedoPaste();
+
     // For the cell delegate.
     bool HandleKey(const QKeyEvent& event, QLineEdit* keyEditor);
     void EditorCreated(QLineEdit* created) { editor = created; }
@@ -97,4 +104,17 @@ private:
     // Set while the focus or an input method event is being passed on to the editor.
     bool passingFocus = false;
     bool passingInputMethod = false;
+
+    // The last block paste, with the texts of its cells before and after it.
+    struct PastedBlock {
+        int row = 0;
+        int col = 0;
+        QStringList before;
+        QStringList after;
+        QPointer<QLineEdit> editor; // the one it was pasted through, whose own Undo holds it
+        bool undone = false;
+    };
+    void WritePaste(const PastedBlock& paste, bool undo);
+    std::optional<PastedBlock> lastPaste;
+    bool writingPaste = false;
 };

@@ -230,6 +230,8 @@ private Q_SLOTS:
     void blockPaste_data();
     void blockPaste();
     void ordinaryPasteAndUndo();
+    void blockPasteUndoneInOneStep_data();
+    void blockPasteUndoneInOneStep();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
     void longResultWraps();
@@ -996,6 +998,51 @@ void TestForm1::ordinaryPasteAndUndo() {
     QCOMPARE(grid->Cells(4, 0), QStringLiteral("7"));
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->text(), QStringLiteral("12"));
+}
+
+void TestForm1::blockPasteUndoneInOneStep_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("cells"); // columns 4 to 6 afterwards
+    QTest::newRow("undo") << QStringList{"paste", "undo"} << QStringList{"d", "e", "f"};
+    QTest::newRow("undo, redo") << QStringList{"paste", "undo", "redo"}
+                                << QStringList{"1", "2", "3"};
+    QTest::newRow("undo twice, redo twice")
+        << QStringList{"paste", "undo", "undo", "redo", "redo"} << QStringList{"1", "2", "3"};
+    QTest::newRow("undo in another cell")
+        << QStringList{"paste", "move", "undo"} << QStringList{"d", "e", "f"};
+    // Typed into afterwards, the cell's own Undo takes the typing back, and the paste stays.
+    QTest::newRow("typing after it")
+        << QStringList{"paste", "type", "undo"} << QStringList{"1", "2", "3"};
+}
+
+void TestForm1::blockPasteUndoneInOneStep() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, cells);
+    TStringGrid* grid = form->StringGrid1;
+    for (int col = 1; col <= 11; ++col) {
+        grid->SetCells(col, 0, QString(QChar(u'a' + col - 1)));
+    }
+    grid->SetCol(4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3"));
+    const QKeySequence redo = QKeySequence::keyBindings(QKeySequence::Redo).value(0);
+    for (const QString& step : steps) {
+        QWidget* focused = QApplication::focusWidget();
+        if (step == u"paste") {
+            QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+        } else if (step == u"undo") {
+            QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+        } else if (step == u"redo") {
+            QTest::keySequence(focused, redo);
+        } else if (step == u"move") {
+            grid->SetCol(9);
+        } else if (step == u"type") {
+            TypeText(focused, QStringLiteral("9"));
+            QCOMPARE(grid->Cells(4, 0), QStringLiteral("9"));
+        }
+    }
+    QCOMPARE((QStringList{grid->Cells(4, 0), grid->Cells(5, 0), grid->Cells(6, 0)}), cells);
+    QCOMPARE(grid->InplaceEditor()->text(), grid->Cells(grid->Col(), 0));
+    QCOMPARE(grid->Cells(7, 0), QStringLiteral("g"));
 }
 
 void TestForm1::enterPressesFocusedButton_data() {
