@@ -46,7 +46,9 @@ QString GridCellTip(const QString& text) {
 
 TGridCellDelegate::TGridCellDelegate(TStringGrid* grid)
     : QStyledItemDelegate(grid)
-    , grid(grid) {}
+    , grid(grid) {
+    grid->viewport()->installEventFilter(this);
+}
 
 void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
@@ -147,13 +149,12 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             TStringGrid::SelectWholeText(*line);
         }
-        // A press on the editor gives it the focus before the press itself arrives.
-        if (reason == Qt::MouseFocusReason) {
-            focusedByPress = true;
-            QMetaObject::invokeMethod(
-                this, [this] { focusedByPress = false; }, Qt::QueuedConnection);
-        }
+        // A press gives the focus before it arrives itself: here, or at the grid's viewport.
+        focusedByPress = reason == Qt::MouseFocusReason;
         RetellFocus(*line);
+    }
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        focusedByPress = false;
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
         grid->SelectOnlyCurrent();

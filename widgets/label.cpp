@@ -172,8 +172,8 @@ void TLabel::paintEvent(QPaintEvent* event) {
     painter.setClipRect(area);
     area.translate(0, -scroller->value());
     area.setHeight(area.height() + scroller->maximum());
-    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
-                          palette(), isEnabled(), text(), foregroundRole());
+    const auto flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
+    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
 }
 
 void TLabel::wheelEvent(QWheelEvent* event) {

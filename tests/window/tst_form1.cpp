@@ -536,6 +536,8 @@ void TestForm1::clickThenTypeReplaces_data() {
     QTest::newRow("another cell") << "cell 8" << 8 << "5";
     // Clicking into the text being edited places the caret, here before its start.
     QTest::newRow("the cell being edited") << "current" << 6 << "5-2147483648";
+    QTest::newRow("the fixed cell, then the cell being edited")
+        << "fixed, current" << 6 << "5-2147483648";
 }
 
 void TestForm1::clickThenTypeReplaces() {
@@ -550,13 +552,14 @@ void TestForm1::clickThenTypeReplaces() {
     const auto cellCentre = [grid](int c) {
         return grid->visualRect(grid->model()->index(0, c)).center();
     };
-    if (click == u"fixed") {
+    if (click.startsWith(u"fixed")) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(0));
     } else if (click == u"past") {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(782, 12));
     } else if (click == u"cell 8") {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(8));
-    } else {
+    }
+    if (click.endsWith(u"current") || click == u"current from Edit1") {
         if (click == u"current from Edit1") {
             QTest::mouseClick(form->Edit1, Qt::LeftButton);
             QCOMPARE(QApplication::focusWidget(), form->Edit1);
