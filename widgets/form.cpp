@@ -48,8 +48,13 @@ TForm::TForm() {
     (void)accessibleInstalled;
     setAutoFillBackground(true);
     // A control reached by the keyboard while scrolled out of sight is scrolled into it.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* /*old*/, QWidget* now) { ShowFocused(now); });
+    followingFocus = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget* /*old*/, QWidget* now) { ShowFocused(now); });
+}
+
+// The controls, closed as the form goes, move the focus; the form is no longer there to follow.
+TForm::~TForm() {
+    disconnect(followingFocus);
 }
 
 QColor TForm::Color() const {

@@ -16,6 +16,9 @@ class QScrollBar;
 class TForm : public QWidget {
 public:
     TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -61,6 +64,7 @@ private:
     QPoint scrolled;
     QScrollBar* horizontalBar = nullptr;
     QScrollBar* verticalBar = nullptr;
+    QMetaObject::Connection followingFocus;
 };
 
 // The frame moved, and if it must then shrunk, to lie inside the available area; unchanged when

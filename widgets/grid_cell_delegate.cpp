@@ -46,7 +46,8 @@ QString GridCellTip(const QString& text) {
 
 TGridCellDelegate::TGridCellDelegate(TStringGrid* grid)
     : QStyledItemDelegate(grid)
-    , grid(grid) {
+    , grid(grid)
+    , gridViewport(grid->viewport()) {
     grid->viewport()->installEventFilter(this);
 }
 
@@ -153,7 +154,7 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         focusedByPress = reason == Qt::MouseFocusReason;
         RetellFocus(*line);
     }
-    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == gridViewport && event->type() == QEvent::MouseButtonPress) {
         focusedByPress = false;
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {

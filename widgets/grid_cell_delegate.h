@@ -30,6 +30,8 @@ protected:
 
 private:
     TStringGrid* grid;
+    // Kept, so events that come while the grid is being destroyed never ask it for it.
+    const QObject* gridViewport;
     // Set from the moment a click gives the editor the focus until that click's press arrives.
     bool focusedByPress = false;
     // What the left button held down on the editor does: nothing to its text after the press
