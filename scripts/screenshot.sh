@@ -22,7 +22,7 @@ mkdir -p docs
 cp "$out/window.png" docs/screenshot.png
 cp "$out/error-box.png" docs/error-box.png
 cp "$out/long-result.png" docs/long-result.png
-cp "$out/error-box-long.png" docs/error-box-long.png,
+cp "$out/error-box-long.png" docs/error-box-long.png
 cp "$out/scale2/window.png" docs/screenshot-scale2.png
 cp "$out/scrolling/small-screen.png" docs/screenshot-scrolling.png
 echo "docs/screenshot.png, docs/error-box.png, docs/long-result.png, docs/error-box-long.png," \
