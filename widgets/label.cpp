@@ -2,7 +2,6 @@
 #include "label.h"
 
 #include "announcement.h"
-
 #include "form.h"
 
 #include <QApplication>
