@@ -681,7 +681,16 @@ void TestForm1::errorBox() {
     // A dialog of the window, over its middle, that can only be closed.
     QVERIFY(box->closeButtonOnly);
     QCOMPARE(box->transientParent, form->windowHandle());
-    QVERIFY((box->frame.center() - form->frameGeometry().center()).manhattanLength() <= 2);
+    // Qt places the box before it has a frame of its own, from its owner's frame, so where the
+    // window manager adds a frame the centres may differ by up to that frame's size.
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    const QPoint offCentre = box->frame.center() - form->frameGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2 + frame.width() + frame.height(),
+             qPrintable(QStringLiteral("box centre off by %1,%2; window frame %3x%4")
+                            .arg(offCentre.x())
+                            .arg(offCentre.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
 
     QCOMPARE(form->Label2->Caption(), lineBefore);
     QCOMPARE(form->Edit1->text(), count);
