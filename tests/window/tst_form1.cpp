@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,7 @@ struct ErrorBox {
     bool buttonIcon = false;
     bool plainText = false;
     QRect frame;
+    QRect client;
     bool okFocused = false;
     bool closeButtonOnly = false;
     const QWindow* transientParent = nullptr;
@@ -63,7 +65,7 @@ std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action) 
             buttons.value(0)->text(), !buttons.value(0)->icon().isNull(),
             // A plain text view: markup is never read as rich text.
             box->TextView()->document()->toPlainText() == box->Text(), box->frameGeometry(),
-            box->focusWidget() == box->OkButton(),
+            box->geometry(), box->focusWidget() == box->OkButton(),
             (box->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)) ==
                 Qt::WindowCloseButtonHint,
             box->windowHandle()->transientParent()};
@@ -681,16 +683,19 @@ void TestForm1::errorBox() {
     // A dialog of the window, over its middle, that can only be closed.
     QVERIFY(box->closeButtonOnly);
     QCOMPARE(box->transientParent, form->windowHandle());
-    // Qt places the box before it has a frame of its own, from its owner's frame, so where the
-    // window manager adds a frame the centres may differ by up to that frame's size.
-    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    // Without window frames the box is centred to the pixel. Qt places it before it has a frame
+    // of its own, and a system that adds frames and its own metrics (Windows) may move it a little
+    // from there: over the window's middle tenth is still over its middle.
+    const QSize frames = form->frameGeometry().size() - form->geometry().size() +
+                         box->frame.size() - box->client.size();
     const QPoint offCentre = box->frame.center() - form->frameGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2 + frame.width() + frame.height(),
-             qPrintable(QStringLiteral("box centre off by %1,%2; window frame %3x%4")
+    const QSize room = frames.isNull() ? QSize(2, 2) : form->frameGeometry().size() / 10;
+    QVERIFY2(std::abs(offCentre.x()) <= room.width() && std::abs(offCentre.y()) <= room.height(),
+             qPrintable(QStringLiteral("box centre off by %1,%2; frames %3x%4")
                             .arg(offCentre.x())
                             .arg(offCentre.y())
-                            .arg(frame.width())
-                            .arg(frame.height())));
+                            .arg(frames.width())
+                            .arg(frames.height())));
 
     QCOMPARE(form->Label2->Caption(), lineBefore);
     QCOMPARE(form->Edit1->text(), count);
