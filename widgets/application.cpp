@@ -7,6 +7,7 @@
 #include "form.h"
 #include "isolated_text.h"
 #include "line_edit_accessible.h"
+#include "main_window_host.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -67,11 +68,12 @@ QString ErrorBoxText(const tailsum::Exception& error) {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
-    , title(ApplicationTitleFromPath(applicationFilePath())) {
+    , title(ApplicationTitleFromPath(ProgramFilePath())) {
     assert(Application == nullptr);
     Application = this;
     InstallFontSubstitutions();
     InstallLineEditAccessible();
+    PrepareHost();
     // The window is Russian whatever the system's language, and so are Qt's own texts in it.
     // A build that carries them inside (Windows) has no Qt folder of its own to look in.
     const QLocale russian(QLocale::Russian, QLocale::Russia);
@@ -101,7 +103,7 @@ TForm* TApplication::MainForm() const {
 
 int TApplication::Run() {
     if (TForm* form = MainForm()) {
-        form->show();
+        ShowMainForm(*form);
     }
     return exec();
 }

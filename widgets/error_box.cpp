@@ -192,6 +192,13 @@ void TErrorBox::FitToScreen(const QString& text) {
 
 void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,
                      const QString& spoken) {
+#ifdef Q_OS_WASM
+    // A page's handler cannot wait for the box: it stays modal and open, and goes when closed.
+    auto* box = new TErrorBox(parent, title, text, spoken);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+#else
     TErrorBox box(parent, title, text, spoken);
     box.exec();
+#endif
 }

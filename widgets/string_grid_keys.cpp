@@ -40,6 +40,31 @@ void TStringGrid::LeaveGrid(bool forward) {
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+namespace {
+
+// The character a key types. Some platforms (the browser's) leave the text of the control keys
+// empty; their character comes from the key code, as the desktop's keyboards give it.
+QString KeyText(const QKeyEvent& event) {
+    if (!event.text().isEmpty()) {
+        return event.text();
+    }
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
     const int key = event.key();
     const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
@@ -49,8 +74,9 @@ bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
         return true;
     }
 
-    if (!event.text().isEmpty()) {
-        const QChar typed = event.text().front();
+    const QString text = KeyText(event);
+    if (!text.isEmpty()) {
+        const QChar typed = text.front();
         QChar changed = typed;
         if (OnKeyPress) {
             Application->Invoke([this, &changed] { OnKeyPress(changed); });

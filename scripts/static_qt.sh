@@ -1,0 +1,164 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the cross-builds (windows.sh, web.sh): a static Qt built from the same Debian
+# qt6-base source as the host's Qt, so the host's moc, rcc and uic serve the target.
+#
+# Builds are cached under TAILSUM_CACHE_DIR (default /var/cache/tailsum), one folder per target
+# and cache key, and reused until the key changes. The unpacked source is cached there too and
+# shared by the targets. TAILSUM_QT_JOBS sets the Qt build's parallel jobs (default: all cores).
+
+static_qt_cache_dir=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}
+
+qt_version() {
+    dpkg-query -W -f='${Version}' qt6-base-dev
+}
+
+# Prints "URI SUITE SIGNED-BY" of the first Debian release archive (not security, updates or
+# backports) the machine's apt uses, from a one-line sources.list or a deb822 .sources file.
+apt_archive() {
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -r "$file" ] || continue
+        awk '$1 == "deb" {
+                 i = 2; signed = ""
+                 if ($2 ~ /^\[/) {
+                     for (; i <= NF && $i !~ /\]$/; i++) if ($i ~ /signed-by=/) signed = $i
+                     if ($i ~ /signed-by=/) signed = $i
+                     sub(/.*signed-by=/, "", signed); sub(/\]$/, "", signed); i++
+                 }
+                 if ($(i + 1) !~ /-(security|updates|backports)$/ && $0 ~ / main( |$)/) {
+                     print $i, $(i + 1), signed; exit
+                 }
+             }' "$file"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -r "$file" ] || continue
+        awk 'function flush() {
+                 if (types ~ /(^| )deb( |$)/ && comps ~ /(^| )main( |$)/ && uri != "" &&
+                     suite !~ /-(security|updates|backports)$/ && !done) {
+                     print uri, suite, signed; done = 1
+                 }
+                 types = uri = suite = comps = signed = ""
+             }
+             /^[ \t]*$/ { flush(); next }
+             /^#/ { next }
+             { key = tolower($1); sub(/:$/, "", key) }
+             key == "types" { $1 = ""; types = $0 }
+             key == "uris" { uri = $2 }
+             key == "suites" { suite = $2 }
+             key == "components" { $1 = ""; comps = $0 }
+             key == "signed-by" { signed = $2 }
+             END { flush() }' "$file"
+    done
+}
+
+# Downloads and unpacks the qt6-base source matching the host's Qt into $1, through a private
+# apt configuration so the machine's own sources stay as they are.
+fetch_qt_source() {
+    local dest=$1 version archive uri suite signed
+    version=$(qt_version)
+    archive=$(apt_archive | head -n 1)
+    [ -n "$archive" ] || { echo "No Debian archive found in the apt sources" >&2; return 1; }
+    read -r uri suite signed <<<"$archive"
+    local apt_dir=$dest/apt
+    mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    {
+        echo "Types: deb-src"
+        echo "URIs: $uri"
+        echo "Suites: $suite"
+        echo "Components: main"
+        [ -z "$signed" ] || echo "Signed-By: $signed"
+    } >"$apt_dir/parts/source.sources"
+    local apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+        -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+        -o "APT::Sandbox::User=$(id -un)")
+    echo "Fetching qt6-base $version source from the $suite archive" >&2
+    apt-get -qq "${apt_opts[@]}" update
+    (cd "$dest" && apt-get -qq "${apt_opts[@]}" source "qt6-base=$version" >/dev/null)
+    find "$dest" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
+}
+
+# Waits up to an hour for the lock on descriptor $1, open on the file $2.
+static_qt_wait() {
+    flock -w 3600 "$1" && return 0
+    echo "Waited an hour for another build to release $2" >&2
+    return 1
+}
+
+# The cache folder, created for this user when missing.
+static_qt_make_cache_dir() {
+    if [ -w "$static_qt_cache_dir" ] || mkdir -p "$static_qt_cache_dir" 2>/dev/null; then
+        return 0
+    fi
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" mkdir -p "$static_qt_cache_dir"
+    "${as_root[@]}" chown "$(id -u):$(id -g)" "$static_qt_cache_dir"
+}
+
+# Prints the folder of the unpacked qt6-base source, fetched once per version and shared.
+static_qt_source() {
+    local version dir lock
+    version=$(qt_version | tr -c 'A-Za-z0-9.\n' '_')
+    dir=$static_qt_cache_dir/source-$version
+    exec {lock}>"$static_qt_cache_dir/.source.lock"
+    static_qt_wait "$lock" "$static_qt_cache_dir/.source.lock"
+    if [ ! -f "$dir/.complete" ]; then
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        fetch_qt_source "$dir" >/dev/null || return 1
+        rm -rf "$dir/apt"
+        touch "$dir/.complete"
+    fi
+    exec {lock}>&-
+    find "$dir" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
+}
+
+# static_qt NAME KEY CMAKE-ARGS...: makes sure the static Qt for target NAME (e.g. "windows")
+# built with CMAKE-ARGS exists under the cache key KEY; prints its prefix.
+static_qt() {
+    local name=$1 key=$2
+    shift 2
+    local prefix
+    prefix=$static_qt_cache_dir/qt-$name-$(qt_version | tr -c 'A-Za-z0-9.\n' '_')-$key
+    if [ -f "$prefix/.complete" ]; then
+        echo "Static Qt for $name: cached in $prefix" >&2
+        echo "$prefix"
+        return
+    fi
+    static_qt_make_cache_dir
+    # One build per prefix at a time; a second caller waits for it and then reuses it.
+    local lock
+    exec {lock}>"$prefix.lock"
+    static_qt_wait "$lock" "$prefix.lock"
+    if [ -f "$prefix/.complete" ]; then
+        echo "Static Qt for $name: built meanwhile in $prefix" >&2
+        echo "$prefix"
+        return
+    fi
+    local source work
+    source=$(static_qt_source)
+    [ -n "$source" ] || { echo "No qt6-base source to build static Qt from" >&2; return 1; }
+    work=$(mktemp -d "$static_qt_cache_dir/build-$name.XXXXXX")
+    # shellcheck disable=SC2064
+    trap "rm -rf '$work'" EXIT
+    echo "Building static Qt for $name into $prefix (log: $work/build.log)" >&2
+    local started=$SECONDS
+    # Installed in place; only a finished install gets the mark that makes it count.
+    rm -rf "$prefix"
+    if ! {
+        cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
+            cmake --build "$work/build" -j "${TAILSUM_QT_JOBS:-$(nproc)}" &&
+            cmake --install "$work/build"
+    } >"$work/build.log" 2>&1; then
+        tail -n 60 "$work/build.log" >&2
+        cp "$work/build.log" "$static_qt_cache_dir/failed-build-$name.log"
+        echo "Static Qt build failed; full log in $static_qt_cache_dir/failed-build-$name.log" >&2
+        return 1
+    fi
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    trap - EXIT
+    exec {lock}>&-
+    echo "Static Qt for $name built in $((SECONDS - started)) s" >&2
+    echo "$prefix"
+}

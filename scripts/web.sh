@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds tailsum as a static web page with Qt for WebAssembly and Debian's emscripten.
+#
+#   scripts/web.sh [all]    static wasm Qt (cached), the page and its zip in build/web, then the
+#                           core tests under node and the page driven in headless Chromium
+#   scripts/web.sh build    the same without the tests
+#   scripts/web.sh test     only the tests, on an earlier build
+#   scripts/web.sh bench    the page's load time in headless Chromium, on an earlier build
+#   scripts/web.sh ci       all, then the load time
+#   scripts/web.sh serve    serves build/web on 127.0.0.1 (PORT, default 8017) and prints the
+#                           address; stops on Ctrl+C
+#   scripts/web.sh qt       only make sure the cached wasm Qt exists; prints its prefix
+#
+# Qt for wasm is built by scripts/static_qt.sh from the same source as the Windows build,
+# cached under TAILSUM_CACHE_DIR (default /var/cache/tailsum), keyed on the source version, the
+# configure settings and the emscripten version.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+source scripts/deps.sh
+source scripts/static_qt.sh
+export LC_ALL=C
+
+emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+qt_host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
+# Debian's emcc runs its JavaScript parts with node; a node not from Debian needs to be told
+# where Debian's modules (acorn, ...) are.
+export NODE_PATH=/usr/share/nodejs
+# Qt's CMake looks for emscripten in an SDK folder; Debian's installation stands in for one.
+export EMSDK=$root/build/emsdk
+
+# Core, Gui and Widgets without threads, drawn with WebGL (the wasm compositor needs OpenGL), and
+# without the parts of them the program does not use, which a page would download for nothing.
+qt_configure=(
+    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
+    -DBUILD_SHARED_LIBS=OFF
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_thread=OFF
+    -DFEATURE_optimize_size=ON
+    -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_libb2=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_system_sqlite=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_zstd=OFF
+    -DFEATURE_icu=OFF
+    -DFEATURE_glib=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_opengl=ON
+    # Unused parts of Core, Gui and Widgets.
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
+    -DFEATURE_timezone=OFF
+    -DFEATURE_commandlineparser=OFF
+    -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_datawidgetmapper=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_inputdialog=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_wizard=OFF
+    "-DCMAKE_TOOLCHAIN_FILE=$emscripten_toolchain"
+    -DQT_HOST_PATH=/usr
+    "-DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir"
+)
+
+qt_cache_key() {
+    {
+        qt_version
+        printf '%s\n' "${qt_configure[@]}"
+        emcc --version | head -n 1
+    } | sha256sum | cut -c1-16
+}
+
+# The SDK folder Qt's CMake reads: a settings file naming the emscripten root, below which it
+# finds emcc and the cmake folder.
+make_emsdk() {
+    mkdir -p "$EMSDK/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" >"$EMSDK/.emscripten"
+    ln -sfn /usr/bin/emcc "$EMSDK/upstream/emscripten/emcc"
+    ln -sfn /usr/share/emscripten/cmake "$EMSDK/upstream/emscripten/cmake"
+}
+
+# Makes sure the cached wasm Qt exists; prints its prefix.
+prepare_qt() {
+    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}" >&2
+    make_emsdk
+    static_qt wasm "$(qt_cache_key)" "${qt_configure[@]}"
+}
+
+case "${1:-all}" in
+qt) prepare_qt ;;
+*)
+    echo "usage: $0 [qt|build|test|bench|serve|all|ci]" >&2
+    exit 2
+    ;;
+esac
