@@ -131,8 +131,25 @@ prepare_qt() {
     static_qt wasm "$(qt_cache_key)" "${qt_configure[@]}"
 }
 
+# Builds the program, the core tests and the page into build/web, and the zip for hosting.
+build_page() {
+    export TAILSUM_WEB_QT=$1
+    # shellcheck disable=SC2046
+    cmake --preset web $(tailsum_cmake_flags) >/dev/null
+    cmake --build --preset web -j "$(nproc)"
+    echo "Web page in $root/build/web:"
+    ls -l build/web build/web-build/tailsum-*-web.zip
+}
+
+# The core tests under node; its own fetch would make emscripten's loader fetch a file path.
+test_core() {
+    node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
+}
+
 case "${1:-all}" in
 qt) prepare_qt ;;
+build) build_page "$(prepare_qt)" ;;
+test) test_core ;;
 *)
     echo "usage: $0 [qt|build|test|bench|serve|all|ci]" >&2
     exit 2

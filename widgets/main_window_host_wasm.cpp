@@ -12,9 +12,9 @@ namespace {
 // The page's title and the caption it shows above the window; set as text, never as markup.
 void ShowCaption(const QString& caption) {
     const std::string text = caption.toStdString();
-    const emscripten::val document = emscripten::val::global("document");
+    emscripten::val document = emscripten::val::global("document");
     document.set("title", text);
-    const emscripten::val heading =
+    emscripten::val heading =
         document.call<emscripten::val>("getElementById", std::string("caption"));
     if (heading.as<bool>()) {
         heading.set("textContent", text);
