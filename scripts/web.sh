@@ -141,15 +141,69 @@ build_page() {
     ls -l build/web build/web-build/tailsum-*-web.zip
 }
 
-# The core tests under node; its own fetch would make emscripten's loader fetch a file path.
-test_core() {
+# The npm modules the browser test and the benchmark use, as the lockfile pins them.
+prepare_node_modules() {
+    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}"
+    # The machine's node may be one that brings its own npm.
+    command -v npm >/dev/null || tailsum_install_missing npm
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# Serves build/web on a free port in the background; sets server_pid and page_url.
+start_server() {
+    local log=$1
+    python3 scripts/web_serve.py build/web 0 >"$log" 2>&1 &
+    server_pid=$!
+    # shellcheck disable=SC2064
+    trap "kill $server_pid 2>/dev/null || true" EXIT
+    local waited
+    for waited in $(seq 1 100); do
+        page_url=$(head -n 1 "$log")
+        [ -z "$page_url" ] || return 0
+        kill -0 "$server_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "The page's server did not say its address within 10 s ($waited tries); log: $log" >&2
+    cat "$log" >&2
+    return 1
+}
+
+# The core tests under node (its own fetch would make emscripten's loader fetch a file path),
+# then the page driven in headless Chromium, its screenshots kept in build/web-test.
+test_page() {
     node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
+    prepare_node_modules
+    local out=$root/build/web-test
+    rm -rf "$out"
+    mkdir -p "$out"
+    start_server "$out/server.log"
+    timeout 300 node tests/web/page_test.mjs "$page_url" "$out/screenshots"
+}
+
+# The load time on 2 cores, browser and server alike.
+bench_page() {
+    prepare_node_modules
+    mkdir -p build/web-test
+    start_server build/web-test/bench-server.log
+    timeout 600 taskset -c 0,1 node bench/web/load_time.mjs "$page_url" build/web "${LOADS:-9}"
+}
+
+serve_page() {
+    [ -f build/web/index.html ] || { echo "No page in build/web: run $0 build first" >&2; exit 1; }
+    exec python3 scripts/web_serve.py build/web "${PORT:-8017}"
 }
 
 case "${1:-all}" in
 qt) prepare_qt ;;
 build) build_page "$(prepare_qt)" ;;
-test) test_core ;;
+test) test_page ;;
+bench) bench_page ;;
+serve) serve_page ;;
+all | ci)
+    build_page "$(prepare_qt)"
+    test_page
+    [ "$1" != ci ] || bench_page
+    ;;
 *)
     echo "usage: $0 [qt|build|test|bench|serve|all|ci]" >&2
     exit 2

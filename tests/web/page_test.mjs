@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drives the web page in headless Chromium with real key and mouse events, and checks what it
+// draws against reference pictures (tests/web/expected) and against itself.
+// Usage: node page_test.mjs URL OUT-DIR      (UPDATE_REFERENCE=1 writes the reference pictures)
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { PNG } from 'pngjs';
+import { launch, waitForWindow, watchFirstDraw } from './browser.mjs';
+
+const [url, outDir] = process.argv.slice(2);
+const expectedDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'expected');
+const updateReference = process.env.UPDATE_REFERENCE === '1';
+const caption = 'На место минимального массива записать сумму последних N элементов.';
+fs.mkdirSync(outDir, { recursive: true });
+
+// The form's parts, in the form's own pixels (the page shows it at one CSS pixel each).
+const resultLine = { x: 0, y: 186, width: 897, height: 44 };
+const computeButton = { x: 320 + 88, y: 376 + 16 };
+const againButton = { x: 640 + 88, y: 432 + 16 };
+const countField = { x: 248 + 160, y: 320 + 10 };
+// Everything but the count field, whose caret blinks.
+const withoutCaret = [{ x: 0, y: 0, width: 897, height: 318 }, { x: 0, y: 344, width: 897, height: 196 }];
+
+const failures = [];
+function check(what, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? `: ${detail}` : ''}`);
+  if (!ok) failures.push(what);
+}
+
+// Pixels of the regions that differ by more than a rounding step in any channel.
+function differingPixels(a, b, regions) {
+  let count = 0;
+  for (const r of regions) {
+    for (let y = r.y; y < r.y + r.height; ++y) {
+      for (let x = r.x; x < r.x + r.width; ++x) {
+        const i = (y * a.width + x) * 4;
+        if ([0, 1, 2].some((c) => Math.abs(a.data[i + c] - b.data[i + c]) > 8)) ++count;
+      }
+    }
+  }
+  return count;
+}
+
+function crop(image, r) {
+  const out = new PNG({ width: r.width, height: r.height });
+  PNG.bitblt(image, out, r.x, r.y, r.width, r.height, 0, 0);
+  return out;
+}
+
+const browser = await launch();
+try {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+  page.on('pageerror', (error) => console.log(`page error: ${error.stack}`));
+  await page.addInitScript(watchFirstDraw);
+  await page.goto(url);
+  const drawnAfter = await waitForWindow(page);
+  console.log(`window drawn ${drawnAfter.toFixed(0)} ms after navigation`);
+  const canvas = page.locator('#qtcanvas');
+  // Settles once two pictures in a row agree outside the caret, each at most 5 s apart.
+  async function settled(name) {
+    let previous = PNG.sync.read(await canvas.screenshot());
+    for (let i = 0; i < 50; ++i) {
+      await page.waitForTimeout(100);
+      const shot = await canvas.screenshot();
+      const image = PNG.sync.read(shot);
+      if (differingPixels(previous, image, withoutCaret) === 0) {
+        fs.writeFileSync(path.join(outDir, `${name}.png`), shot);
+        return image;
+      }
+      previous = image;
+    }
+    throw new Error(`the page kept changing for 5 s (${name})`);
+  }
+  function matchesReference(what, image, region, file) {
+    const reference = path.join(expectedDir, file);
+    const part = crop(image, region);
+    if (updateReference) {
+      fs.writeFileSync(reference, PNG.sync.write(part));
+    }
+    const expected = PNG.sync.read(fs.readFileSync(reference));
+    const full = { x: 0, y: 0, width: region.width, height: region.height };
+    const differing = differingPixels(part, expected, [full]);
+    check(what, differing === 0, `${differing} pixels differ from ${file}`);
+  }
+
+  check('page title is the caption', (await page.title()) === caption, await page.title());
+  check('caption shown above the form', (await page.locator('#caption').textContent()) === caption);
+  const box = await canvas.boundingBox();
+  check('form at its designed size', box.width === 897 && box.height === 540, `${box.width}x${box.height}`);
+  check('form centred', Math.abs(box.x + box.width / 2 - 500) <= 1, `left ${box.x}`);
+  const start = await settled('01-loaded');
+
+  // Cells by keyboard: Enter moves right, Tab from the last cell wraps to the first.
+  const cells = ['7', '-2', '9', '4', '6', '1', '8', '3', '5', '10', '2'];
+  for (const cell of cells) {
+    await page.keyboard.type(cell);
+    await page.keyboard.press('Enter');
+  }
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('1');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('7');
+  // Ctrl+Tab leaves the grid for the compute button, Tab goes on to the count.
+  await page.keyboard.press('Control+Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('3');
+  await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
+  const computed = await settled('02-computed');
+  // 0 (the fixed cell), then the cells; the minimum, -2, becomes 5 + 10 + 2.
+  matchesReference('result line " 0 7 17 9 4 6 1 8 3 5 10 2 "', computed, resultLine, 'result_line.png');
+  check('result line drawn', differingPixels(start, computed, [resultLine]) > 0);
+
+  // A bad count: the box, modal, closed by Enter; nothing else changes.
+  await page.mouse.click(box.x + countField.x, box.y + countField.y, { clickCount: 3 });
+  await page.keyboard.type('abc');
+  await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
+  const boxShown = await settled('03-error-box');
+  matchesReference('error box titled "Tailsum" with its text', boxShown,
+                   { x: 0, y: 0, width: 897, height: 540 }, 'error_box.png');
+  await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
+  const stillShown = await settled('04-box-is-modal');
+  check('the box is modal: the form took no click', differingPixels(boxShown, stillShown, withoutCaret) === 0);
+  await page.keyboard.press('Enter');
+  const closedByEnter = await settled('05-box-closed-by-enter');
+  check('Enter closes the box, the form is as it was',
+        differingPixels(computed, closedByEnter, withoutCaret.slice(0, 1)) === 0);
+
+  // Again, closed by a click on OK this time.
+  await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
+  await settled('06-error-box-again');
+  const ok = JSON.parse(fs.readFileSync(path.join(expectedDir, 'error_box_ok.json'), 'utf8'));
+  await page.mouse.click(box.x + ok.x, box.y + ok.y);
+  const closedByClick = await settled('07-box-closed-by-click');
+  check('a click on OK closes the box', differingPixels(computed, closedByClick, withoutCaret.slice(0, 1)) === 0);
+
+  // "Еще раз" blanks the result line.
+  await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
+  const blanked = await settled('08-again');
+  check('"Еще раз" blanks the result line', differingPixels(start, blanked, [resultLine]) === 0);
+} finally {
+  await browser.close();
+}
+console.log(failures.length ? `${failures.length} checks failed; screenshots in ${outDir}` : `all checks passed; screenshots in ${outDir}`);
+process.exit(failures.length ? 1 : 0);
