@@ -23,7 +23,7 @@ void ShowCaption(const QString& caption) {
 
 } // namespace
 
-// A page has no program file: the title comes from the one the browser loads.
+// The program file is the one the browser loads, named by the build.
 QString ProgramFilePath() {
     return QStringLiteral(TAILSUM_PROGRAM_FILE);
 }

@@ -11,7 +11,7 @@ const [url, pageDir, loadsText] = process.argv.slice(2);
 const loads = Number(loadsText || 9);
 
 const kib = (bytes) => `${(bytes / 1024 / 1024).toFixed(2)} MB`;
-for (const file of ['tailsum.wasm', 'tailsum.js', 'qtloader.js', 'index.html']) {
+for (const file of ['Tailsum.wasm', 'Tailsum.js', 'qtloader.js', 'index.html']) {
   const size = (suffix) => fs.statSync(path.join(pageDir, file + suffix)).size;
   console.log(`${file.padEnd(13)} raw ${kib(size(''))}, gzip ${kib(size('.gz'))}, brotli ${kib(size('.br'))}`);
 }
