@@ -19,6 +19,7 @@ const resultLine = { x: 0, y: 186, width: 897, height: 44 };
 const computeButton = { x: 320 + 88, y: 376 + 16 };
 const againButton = { x: 640 + 88, y: 432 + 16 };
 const countField = { x: 248 + 160, y: 320 + 10 };
+const grid = { x: 40, y: 112, height: 25, cellWidth: 65 };
 // Everything but the count field, whose caret blinks.
 const withoutCaret = [{ x: 0, y: 0, width: 897, height: 318 }, { x: 0, y: 344, width: 897, height: 196 }];
 
@@ -50,7 +51,10 @@ function crop(image, r) {
 
 const browser = await launch();
 try {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+  const context = await browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+  const page = await context.newPage();
+  page.on('console', (message) => console.log(`console: ${message.text()}`));
   page.on('pageerror', (error) => console.log(`page error: ${error.stack}`));
   await page.addInitScript(watchFirstDraw);
   await page.goto(url);
@@ -108,6 +112,7 @@ try {
   await page.keyboard.type('3');
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   const computed = await settled('02-computed');
+  await page.screenshot({ path: path.join(outDir, 'page.png') });
   // 0 (the fixed cell), then the cells; the minimum, -2, becomes 5 + 10 + 2.
   matchesReference('result line " 0 7 17 9 4 6 1 8 3 5 10 2 "', computed, resultLine, 'result_line.png');
   check('result line drawn', differingPixels(start, computed, [resultLine]) > 0);
@@ -139,6 +144,33 @@ try {
   await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
   const blanked = await settled('08-again');
   check('"Еще раз" blanks the result line', differingPixels(start, blanked, [resultLine]) === 0);
+
+  // The system clipboard: a block of cells copied out, a tab-separated line pasted in. A drag
+  // that selects starts away from the current cell, whose editor would take it.
+  const cellCentre = (col) => ({ x: box.x + grid.x + col * grid.cellWidth + grid.cellWidth / 2,
+                                 y: box.y + grid.y + grid.height / 2 });
+  async function copyCells(from, to) {
+    await page.mouse.move(cellCentre(from).x, cellCentre(from).y);
+    await page.mouse.down();
+    await page.mouse.move(cellCentre(to).x, cellCentre(to).y, { steps: 5 });
+    await page.mouse.up();
+    await page.evaluate(() => navigator.clipboard.writeText('(not copied)'));
+    await page.keyboard.press('Control+c');
+    for (let i = 0; i < 50; ++i) {
+      const text = await page.evaluate(() => navigator.clipboard.readText());
+      if (text !== '(not copied)') return text;
+      await page.waitForTimeout(100);
+    }
+    return '(nothing on the clipboard within 5 s)';
+  }
+  const copied = await copyCells(3, 1);
+  check('Ctrl+C copies cells to the clipboard', copied === '7\t-2\t9', JSON.stringify(copied));
+  await page.evaluate(() => navigator.clipboard.writeText('11\t12\t13'));
+  await page.mouse.click(cellCentre(5).x, cellCentre(5).y);
+  await page.keyboard.press('Control+v');
+  const pasted = await copyCells(7, 4);
+  check('Ctrl+V pastes the clipboard into the cells', pasted === '4\t11\t12\t13', JSON.stringify(pasted));
+  await settled('09-clipboard');
 } finally {
   await browser.close();
 }
