@@ -171,6 +171,19 @@ try {
   const pasted = await copyCells(7, 4);
   check('Ctrl+V pastes the clipboard into the cells', pasted === '4\t11\t12\t13', JSON.stringify(pasted));
   await settled('09-clipboard');
+
+  // A browser smaller than the form: the page scrolls, nothing of the form is cut off.
+  await page.setViewportSize({ width: 600, height: 400 });
+  const fit = await page.evaluate(() => {
+    const r = document.getElementById('qtcanvas').getBoundingClientRect();
+    const s = document.scrollingElement;
+    return { left: r.left, top: r.top, width: r.width, height: r.height,
+             scrollWidth: s.scrollWidth, scrollHeight: s.scrollHeight };
+  });
+  check('a smaller page scrolls to the whole form',
+        fit.left >= 0 && fit.top >= 0 && fit.width === 897 && fit.height === 540 &&
+        fit.scrollWidth >= fit.left + 897 && fit.scrollHeight >= fit.top + 540, JSON.stringify(fit));
+  await page.screenshot({ path: path.join(outDir, 'small-page.png') });
 } finally {
   await browser.close();
 }
