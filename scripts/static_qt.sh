@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced by the cross-builds (windows.sh, web.sh): a static Qt built from the same Debian
 # qt6-base source as the host's Qt, so the host's moc, rcc and uic serve the target.
 #
@@ -113,23 +114,23 @@ static_qt_source() {
     find "$dir" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
-# static_qt NAME KEY CMAKE-ARGS...: makes sure the static Qt for target NAME (e.g. "windows")
-# built with CMAKE-ARGS exists under the cache key KEY; prints its prefix.
+# static_qt NAME FOLDER KEY CMAKE-ARGS...: makes sure the static Qt for target NAME built with
+# CMAKE-ARGS exists in the cache as FOLDER-<version>-KEY; prints its prefix.
 static_qt() {
-    local name=$1 key=$2
-    shift 2
+    local name=$1 folder=$2 key=$3
+    shift 3
     local prefix
-    prefix=$static_qt_cache_dir/qt-$name-$(qt_version | tr -c 'A-Za-z0-9.\n' '_')-$key
+    prefix=$static_qt_cache_dir/$folder-$(qt_version | tr -c 'A-Za-z0-9.\n' '_')-$key
     if [ -f "$prefix/.complete" ]; then
         echo "Static Qt for $name: cached in $prefix" >&2
         echo "$prefix"
         return
     fi
     static_qt_make_cache_dir
-    # One build per prefix at a time; a second caller waits for it and then reuses it.
+    # One build at a time per cache; a second caller waits for it and then reuses it.
     local lock
-    exec {lock}>"$prefix.lock"
-    static_qt_wait "$lock" "$prefix.lock"
+    exec {lock}>"$static_qt_cache_dir/.lock"
+    static_qt_wait "$lock" "$static_qt_cache_dir/.lock"
     if [ -f "$prefix/.complete" ]; then
         echo "Static Qt for $name: built meanwhile in $prefix" >&2
         echo "$prefix"

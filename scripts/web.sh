@@ -128,7 +128,7 @@ make_emsdk() {
 prepare_qt() {
     tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}" >&2
     make_emsdk
-    static_qt wasm "$(qt_cache_key)" "${qt_configure[@]}"
+    static_qt wasm qt-wasm "$(qt_cache_key)" "${qt_configure[@]}"
 }
 
 # Builds the program, the core tests and the page into build/web, and the zip for hosting.

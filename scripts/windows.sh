@@ -76,7 +76,7 @@ qt_cache_key() {
 # Makes sure the cached static Qt exists; prints its prefix.
 prepare_qt() {
     tailsum_install_missing "${TAILSUM_WINDOWS_PACKAGES[@]}" >&2
-    static_qt windows "$(qt_cache_key)" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${qt_configure[@]}"
+    static_qt Windows qt "$(qt_cache_key)" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${qt_configure[@]}"
 }
 
 # Builds the program, its tests, the installer and the zip into build/windows.

@@ -397,17 +397,27 @@ void TestForm1::startsInFirstEditableCell() {
 void TestForm1::enterMovesRight_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
+    // A browser sends Return without its character.
+    QTest::addColumn<bool>("withoutText");
     for (int col = 1; col <= 10; ++col) {
-        QTest::addRow("col %d", col) << col << col + 1;
+        QTest::addRow("col %d", col) << col << col + 1 << false;
     }
-    QTest::newRow("last col stays") << 11 << 11;
+    QTest::newRow("last col stays") << 11 << 11 << false;
+    QTest::newRow("col 3, key without text") << 3 << 4 << true;
+    QTest::newRow("last col stays, key without text") << 11 << 11 << true;
 }
 
 void TestForm1::enterMovesRight() {
     QFETCH(int, from);
     QFETCH(int, to);
+    QFETCH(bool, withoutText);
     form->StringGrid1->SetCol(from);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (withoutText) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString());
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
     QCOMPARE(form->StringGrid1->Col(), to);
     QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
 }
