@@ -149,13 +149,14 @@ prepare_node_modules() {
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
 
-# Serves build/web on a free port in the background; sets server_pid and page_url.
+# Serves build/web on a free port in the background, run by the command words after the log
+# file (none: plainly); sets server_pid and page_url. stop_server ends it.
 start_server() {
     local log=$1
-    python3 scripts/web_serve.py build/web 0 >"$log" 2>&1 &
+    shift
+    "$@" python3 scripts/web_serve.py build/web 0 >"$log" 2>&1 &
     server_pid=$!
-    # shellcheck disable=SC2064
-    trap "kill $server_pid 2>/dev/null || true" EXIT
+    trap stop_server EXIT
     local waited
     for waited in $(seq 1 100); do
         page_url=$(head -n 1 "$log")
@@ -168,6 +169,13 @@ start_server() {
     return 1
 }
 
+stop_server() {
+    [ -n "${server_pid:-}" ] || return 0
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
+}
+
 # The core tests under node (its own fetch would make emscripten's loader fetch a file path),
 # then the page driven in headless Chromium, its screenshots kept in build/web-test.
 test_page() {
@@ -178,14 +186,17 @@ test_page() {
     mkdir -p "$out"
     start_server "$out/server.log"
     timeout 300 node tests/web/page_test.mjs "$page_url" "$out/screenshots"
+    stop_server
 }
 
-# The load time on 2 cores, browser and server alike.
+# The load time on 2 cores (TAILSUM_BENCH_CPUS, default 0,1), browser and server alike.
 bench_page() {
     prepare_node_modules
     mkdir -p build/web-test
-    start_server build/web-test/bench-server.log
-    timeout 600 taskset -c 0,1 node bench/web/load_time.mjs "$page_url" build/web "${LOADS:-9}"
+    local cpus=${TAILSUM_BENCH_CPUS:-0,1}
+    start_server build/web-test/bench-server.log taskset -c "$cpus"
+    timeout 600 taskset -c "$cpus" node bench/web/load_time.mjs "$page_url" build/web "${LOADS:-9}"
+    stop_server
 }
 
 serve_page() {

@@ -10,10 +10,10 @@ import { launch, waitForWindow, watchFirstDraw } from '../../tests/web/browser.m
 const [url, pageDir, loadsText] = process.argv.slice(2);
 const loads = Number(loadsText || 9);
 
-const kib = (bytes) => `${(bytes / 1024 / 1024).toFixed(2)} MB`;
+const mib = (bytes) => `${bytes} B (${(bytes / 1024 / 1024).toFixed(2)} MiB)`;
 for (const file of ['Tailsum.wasm', 'Tailsum.js', 'qtloader.js', 'index.html']) {
   const size = (suffix) => fs.statSync(path.join(pageDir, file + suffix)).size;
-  console.log(`${file.padEnd(13)} raw ${kib(size(''))}, gzip ${kib(size('.gz'))}, brotli ${kib(size('.br'))}`);
+  console.log(`${file.padEnd(13)} raw ${mib(size(''))}, gzip ${mib(size('.gz'))}, brotli ${mib(size('.br'))}`);
 }
 
 const browser = await launch();
