@@ -172,6 +172,13 @@ try {
   check('Ctrl+V pastes the clipboard into the cells', pasted === '4\t11\t12\t13', JSON.stringify(pasted));
   await settled('09-clipboard');
 
+  // Qt's own texts in Russian: a cell's editing menu, closed again by Escape.
+  await page.mouse.click(cellCentre(9).x, cellCentre(9).y, { button: 'right' });
+  const menu = await settled('10-edit-menu');
+  matchesReference('the editing menu in Russian', menu, { x: 650, y: 118, width: 240, height: 180 },
+                   'edit_menu.png');
+  await page.keyboard.press('Escape');
+
   // A browser smaller than the form: the page scrolls, nothing of the form is cut off.
   await page.setViewportSize({ width: 600, height: 400 });
   const fit = await page.evaluate(() => {
