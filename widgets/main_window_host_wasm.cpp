@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window_host.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
 #include <QWidget>
 #include <emscripten/val.h>
 #include <string>
@@ -21,6 +23,39 @@ void ShowCaption(const QString& caption) {
     }
 }
 
+bool InsideItemView(const QWidget* widget) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(widget) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Browsers keep Ctrl+Tab and Ctrl+Shift+Tab for their own tabs, so a page never gets the keys
+// that leave the grid: Ctrl+Down and Ctrl+Up stand in for them there.
+class GridLeavingKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool down = key->key() == Qt::Key_Down;
+        if (key->modifiers() != Qt::ControlModifier || (!down && key->key() != Qt::Key_Up) ||
+            !InsideItemView(qobject_cast<const QWidget*>(receiver))) {
+            return false;
+        }
+        QKeyEvent tab(QEvent::KeyPress, down ? Qt::Key_Tab : Qt::Key_Backtab,
+                      down ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::sendEvent(receiver, &tab);
+        return true;
+    }
+};
+
 } // namespace
 
 // The program file is the one the browser loads, named by the build.
@@ -34,6 +69,7 @@ void PrepareHost() {
     font.setFamily(QStringLiteral("MS Sans Serif"));
     font.setPointSize(9);
     QApplication::setFont(font);
+    qApp->installEventFilter(new GridLeavingKeys(qApp));
 }
 
 // The page is the window's frame: the form has none of Qt's own and fills the area the page

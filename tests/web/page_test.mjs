@@ -106,9 +106,17 @@ try {
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Backspace');
   await page.keyboard.type('7');
-  // Ctrl+Tab leaves the grid for the compute button, Tab goes on to the count.
-  await page.keyboard.press('Control+Tab');
-  await page.keyboard.press('Tab');
+  // Ctrl+Down, the page's Ctrl+Tab (which browsers keep for their tabs), leaves the grid for
+  // the compute button; Ctrl+Up, the page's Ctrl+Shift+Tab, leaves it backwards for "Еще раз";
+  // Ctrl+Tab itself, where a browser lets it through, leaves it too. Any key that failed to
+  // leave would put the count into a cell.
+  for (const key of ['Control+ArrowDown', 'Shift+Tab', 'Control+ArrowUp', 'Shift+Tab']) {
+    await page.keyboard.press(key);
+  }
+  await page.keyboard.type('3');
+  for (const key of ['Shift+Tab', 'Shift+Tab', 'Control+Tab', 'Tab']) {
+    await page.keyboard.press(key);
+  }
   await page.keyboard.type('3');
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   const computed = await settled('02-computed');
