@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -163,7 +165,8 @@ void TErrorBox::FitToScreen(const QString& text) {
         const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
         const qsizetype to = end < 0 ? text.size() : end;
         // Beyond the widest line the view takes, a line's exact width does not matter.
-        const QString line = text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
+        const QString line =
+            text.mid(from, std::min<qsizetype>(to - from, qsizetype{LineChars} * 4));
         longest = std::max(longest, metrics.horizontalAdvance(line));
         from = to + 1;
     }
@@ -193,10 +196,19 @@ void TErrorBox::FitToScreen(const QString& text) {
 void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,
                      const QString& spoken) {
 #ifdef Q_OS_WASM
-    // A page's handler cannot wait for the box: it stays modal and open, and goes when closed.
+    // A page's handler cannot wait for the box: it stays open, modal to the whole program (a
+    // page may have no active window to be modal to), and goes when closed.
     auto* box = new TErrorBox(parent, title, text, spoken);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    box->setWindowModality(Qt::ApplicationModal);
+    // A click on the blocked form makes the browser's Qt activate the form; the box takes the
+    // keyboard back.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* focused) {
+        if (focused != box->windowHandle()) {
+            box->activateWindow();
+        }
+    });
+    box->show();
 #else
     TErrorBox box(parent, title, text, spoken);
     box.exec();
