@@ -143,7 +143,7 @@ build_page() {
 
 # The npm modules the browser test and the benchmark use, as the lockfile pins them.
 prepare_node_modules() {
-    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}"
+    tailsum_install_missing "${TAILSUM_WEB_TEST_PACKAGES[@]}"
     # The machine's node may be one that brings its own npm.
     command -v npm >/dev/null || tailsum_install_missing npm
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
