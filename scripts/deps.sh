@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs the Debian packages a step needs, only when missing.
+source "$(dirname "${BASH_SOURCE[0]}")/retry.sh"
 
 # What the program needs, as a distribution's package states it: the build's (Build-Depends),
 # the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the
@@ -43,9 +44,21 @@ tailsum_install_missing() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     # Waits up to 10 minutes for another apt or dpkg run to let go of its lock.
-    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -qq)
-    "${sudo[@]}" "${apt[@]}" update
-    "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -qq
+        "${TAILSUM_APT_NETWORK[@]}")
+    # Debian's container images delete the downloaded packages after each install
+    # (apt.conf.d/docker-clean); a folder of our own keeps them for the next run.
+    if grep -qE 'Post-Invoke.*/var/cache/apt/archives/\*\.deb' <<<"$(apt-config dump)"; then
+        local kept=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}/apt-archives
+        "${sudo[@]}" mkdir -p "$kept/partial"
+        apt+=(-o "Dir::Cache::Archives=$kept")
+    fi
+    # Without fresh lists the install may still find what it needs; if not, it says what.
+    tailsum_retry --what "apt-get update" --permanent "$TAILSUM_APT_PERMANENT" -- \
+        "${sudo[@]}" "${apt[@]}" update --error-on=any ||
+        echo "apt-get update failed; going on with the package lists as they are" >&2
+    tailsum_retry --what "apt-get install ${missing[*]}" --permanent "$TAILSUM_APT_PERMANENT" -- \
+        "${sudo[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
 tailsum_cmake_flags() {
