@@ -48,7 +48,7 @@ tailsum_retry() {
     for ((tailsum_retry_attempt = 1; ; tailsum_retry_attempt++)); do
         # errexit off here so a failure comes back as a status; the command keeps the caller's.
         set +e
-        { (((errexit)) && set -e; "$@") 2>&1 >&3 3>&- | tee "$errors" >&2 3>&-; } 3>&1
+        { ( ((errexit)) && set -e; "$@") 2>&1 >&3 3>&- | tee "$errors" >&2 3>&-; } 3>&1
         status=${PIPESTATUS[0]}
         ((errexit)) && set -e
         if [ "$status" -eq 0 ]; then

@@ -72,9 +72,14 @@ fetch_qt_source() {
     local apt_opts=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/parts"
         -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
         -o "APT::Sandbox::User=$(id -un)")
+    apt_opts+=("${TAILSUM_APT_NETWORK[@]}")
     echo "Fetching qt6-base $version source from the $suite archive" >&2
-    apt-get -qq "${apt_opts[@]}" update
-    (cd "$dest" && apt-get -qq "${apt_opts[@]}" source "qt6-base=$version" >/dev/null)
+    tailsum_retry --what "apt-get update (deb-src)" --permanent "$TAILSUM_APT_PERMANENT" -- \
+        apt-get -qq "${apt_opts[@]}" update --error-on=any || return
+    # A later attempt keeps the files already fetched whole; apt checks them and skips them.
+    (cd "$dest" && tailsum_retry --what "apt-get source qt6-base=$version" \
+        --permanent "$TAILSUM_APT_PERMANENT" -- \
+        apt-get -qq "${apt_opts[@]}" source "qt6-base=$version" >/dev/null) || return
     find "$dest" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 

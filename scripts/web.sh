@@ -146,7 +146,7 @@ prepare_node_modules() {
     tailsum_install_missing "${TAILSUM_WEB_TEST_PACKAGES[@]}"
     # The machine's node may be one that brings its own npm.
     command -v npm >/dev/null || tailsum_install_missing npm
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    (cd tests/web && tailsum_npm ci --loglevel=error)
 }
 
 # Serves build/web on a free port in the background, run by the command words after the log
