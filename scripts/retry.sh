@@ -42,7 +42,7 @@ tailsum_retry() {
     done
     [ -n "$what" ] || what="$*"
     local attempts=${TAILSUM_RETRY_ATTEMPTS:-5} pause=${TAILSUM_RETRY_PAUSE:-5}
-    local errors status reason errexit=0 tailsum_retry_attempt
+    local errors status reason pattern errexit=0 tailsum_retry_attempt
     [[ $- == *e* ]] && errexit=1
     errors=$(mktemp)
     for ((tailsum_retry_attempt = 1; ; tailsum_retry_attempt++)); do
@@ -55,8 +55,12 @@ tailsum_retry() {
             rm -f "$errors"
             return 0
         fi
-        reason=$(grep -m 1 -E '^(E|Err|W): |npm (ERR!|error)|[Ee]rror' "$errors" ||
-            grep -v '^[[:space:]]*$' "$errors" | tail -n 1 || true)
+        # The first line that says what went wrong, the most telling kind first.
+        reason=''
+        for pattern in '^E: ' '^Err|npm (ERR!|error) ' '^W: |[Ee]rror'; do
+            [ -n "$reason" ] || reason=$(grep -m 1 -E -e "$pattern" "$errors" || true)
+        done
+        [ -n "$reason" ] || reason=$(grep -v '^[[:space:]]*$' "$errors" | tail -n 1 || true)
         reason=${reason:-no error output}
         if [ -n "$permanent" ] && grep -q -E -e "$permanent" "$errors"; then
             reason=$(grep -m 1 -E -e "$permanent" "$errors")
