@@ -19,20 +19,31 @@ x_display_stop() {
 }
 
 x_display_start() {
-    local logs=$1 size=${2:-1280x800} fifo display=
-    fifo=$(mktemp -u "${TMPDIR:-/tmp}/tailsum-display.XXXXXX")
-    mkfifo "$fifo"
-    # Xvfb picks a free display itself and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >"$logs/xvfb.log" 2>&1 &
-    x_display_pids+=($!)
-    read -r -t 20 display <"$fifo" || true
-    rm -f "$fifo"
-    if [ -z "$display" ]; then
-        echo "x-display: FAIL: Xvfb accepted no clients within 20 s; its log, $logs/xvfb.log:" >&2
-        cat "$logs/xvfb.log" >&2
-        return 1
-    fi
-    export DISPLAY=":$display"
+    local logs=$1 size=${2:-1280x800} fifo display= attempt pid
+    # Left to pick, Xvfb takes the lowest free number: often one whose server is still shutting
+    # down, whose last step then deletes the new server's socket. A random number above those
+    # other X servers take from 0 upwards avoids that; one in use makes Xvfb stop at once.
+    for attempt in 1 2 3 4 5; do
+        fifo=$(mktemp -u "${TMPDIR:-/tmp}/tailsum-display.XXXXXX")
+        mkfifo "$fifo"
+        # Xvfb writes the number once it accepts clients.
+        Xvfb ":$((100 + RANDOM % 900))" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+            3>"$fifo" >"$logs/xvfb.log" 2>&1 &
+        pid=$!
+        read -r -t 20 display <"$fifo" || true
+        rm -f "$fifo"
+        if [ -n "$display" ]; then
+            x_display_pids+=("$pid")
+            export DISPLAY=":$display"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        grep -q 'server already running' "$logs/xvfb.log" || break
+    done
+    echo "x-display: FAIL: Xvfb accepted no clients within 20 s, or found its display in use" \
+        "$attempt times; its log, $logs/xvfb.log:" >&2
+    cat "$logs/xvfb.log" >&2
+    return 1
 }
 
 x_display_manage() {
