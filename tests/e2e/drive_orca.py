@@ -94,12 +94,15 @@ try:
     step("← onto 5", ["Left"], ["Столбец 1", "5 selected"])
     step("Ctrl+End", ["ctrl+End"], ["Столбец 11, пусто"])
     step("Tab from the last column wraps to the first", ["Tab"], ["Столбец 1", "5 selected"])
-    step("typing 123 into the first cell, Tab and back", ["type:123", "Tab", "shift+Tab"],
-         ["Столбец 1", "123 selected"])
+    # As a listener does, each move waits for its announcement: Orca drops the focus of a cell
+    # editor that is gone before it is spoken.
+    step("typing 123 into the first cell and Tab", ["type:123", "Tab"], ["Столбец 2"])
+    step("Shift+Tab back onto 123", ["shift+Tab"], ["Столбец 1", "123 selected"])
     step("Ctrl+Tab leaves the grid", ["ctrl+Tab"], ["Вычислить push button"])
     step("Tab to the count field", ["Tab"], ["Введите колличество последних чисел text"])
     # A field's focus announcement carries its whole text.
-    step("typing abc, Shift+Tab and Tab", ["type:abc", "shift+Tab", "Tab"],
+    step("typing abc and Shift+Tab", ["type:abc", "shift+Tab"], ["Вычислить push button"])
+    step("Tab back to the count field", ["Tab"],
          ["Введите колличество последних чисел text", "abc selected"],
          unexpected=["ab selected."])
     # The error box: its title, its whole message, then its button.
@@ -107,9 +110,11 @@ try:
          ["alert tailsum", "'abc' is not a valid integer value.", "OK push button"])
     step("Enter closes the box", ["Return"], ["Вычислить push button"])
     # The result line is read out where the focus stays, on the button.
-    step("Вычислить with a count of 1", ["Tab", "ctrl+a", "type:1", "shift+Tab", "space"],
+    step("a count of 1", ["Tab", "ctrl+a", "type:1"], ["Введите колличество последних чисел text"])
+    step("Вычислить with a count of 1", ["shift+Tab", "space"],
          ["Вычислить push button", "0 123 8 0 0 0 0 0 0 0 0 0"])
-    step("Еще раз", ["Tab", "Tab", "space"], ["Еще раз push button", "пусто"])
+    step("Tab to Еще раз", ["Tab", "Tab"], ["Еще раз push button"])
+    step("Еще раз", ["space"], ["пусто"])
 finally:
     program.terminate()
     try:

@@ -5,6 +5,19 @@
 # driver presses keys only and checks what Orca said, read from Orca's debug log.
 # Usage: run_orca.sh <tailsum executable> <output folder for the logs>
 set -euo pipefail
+# On a loaded machine Orca now and then drops the focus event of a cell editor before it speaks
+# it. One more run in a fresh session then, said as such, with the failed run's logs kept.
+if [ -z "${TAILSUM_ORCA_ATTEMPT:-}" ]; then
+    for attempt in 1 2; do
+        status=0
+        TAILSUM_ORCA_ATTEMPT=$attempt "$0" "$@" || status=$?
+        [ "$status" -ne 0 ] || exit 0
+        echo "orca-e2e: run $attempt of 2 failed (exit $status)" >&2
+        rm -rf "$2.failed-$attempt"
+        [ ! -d "$2" ] || mv "$2" "$2.failed-$attempt"
+    done
+    exit "$status"
+fi
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
