@@ -204,7 +204,8 @@ serve_page() {
     exec python3 scripts/web_serve.py build/web "${PORT:-8017}"
 }
 
-case "${1:-all}" in
+mode=${1:-all}
+case "$mode" in
 qt) prepare_qt ;;
 build) build_page "$(prepare_qt)" ;;
 test) test_page ;;
@@ -213,7 +214,7 @@ serve) serve_page ;;
 all | ci)
     build_page "$(prepare_qt)"
     test_page
-    [ "$1" != ci ] || bench_page
+    [ "$mode" != ci ] || bench_page
     ;;
 *)
     echo "usage: $0 [qt|build|test|bench|serve|all|ci]" >&2

@@ -201,10 +201,10 @@ void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,
     auto* box = new TErrorBox(parent, title, text, spoken);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
-    // A click on the blocked form makes the browser's Qt activate the form; the box takes the
-    // keyboard back.
+    // A click on the blocked form makes the browser's Qt activate the form; the box, while it
+    // is open, takes the keyboard back. Once closed it leaves the keyboard to the form.
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* focused) {
-        if (focused != box->windowHandle()) {
+        if (box->isVisible() && focused != box->windowHandle()) {
             box->activateWindow();
         }
     });
