@@ -158,6 +158,8 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         focusedByPress = false;
     }
     if (line != nullptr && event->type() == QEvent::MouseButtonPress) {
+        // A press starts afresh: an editor closed in the middle of a drag never saw its release.
+        drag = Drag::None;
         grid->SelectOnlyCurrent();
         // The click that brings the focus selects; only a click in a focused cell places the
         // caret.
