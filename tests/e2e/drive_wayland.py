@@ -11,6 +11,8 @@ import time
 
 import pyatspi
 
+from atspi_tree import find
+
 CAPTION = "На место минимального массива записать сумму последних N элементов."
 APP_TITLE = "tailsum"
 LABEL1 = "Введите колличество последних чисел"
@@ -169,18 +171,6 @@ def wait_for(what, predicate, timeout=10.0):
         time.sleep(0.1)
     screenshot("failure")
     raise SystemExit(f"FAIL: waited {timeout:.0f} s for {what}; last saw {seen!r}")
-
-
-def find(node, predicate):
-    if predicate(node):
-        return node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            found = find(child, predicate)
-            if found is not None:
-                return found
-    return None
 
 
 def application():

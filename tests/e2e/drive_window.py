@@ -9,6 +9,8 @@ import time
 
 import pyatspi
 
+from atspi_tree import find
+
 # Under QT_SCALE_FACTOR the window's layout is that many device pixels per pixel.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
 CAPTION = "На место минимального массива записать сумму последних N элементов."
@@ -31,18 +33,6 @@ def check(what, actual, expected):
     print(f"{status} {what}: {actual!r}" + ("" if actual == expected else f" != {expected!r}"))
     if actual != expected:
         failures.append(what)
-
-
-def find(node, predicate):
-    if predicate(node):
-        return node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            found = find(child, predicate)
-            if found is not None:
-                return found
-    return None
 
 
 def application(timeout=10.0):

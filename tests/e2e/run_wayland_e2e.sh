@@ -26,7 +26,8 @@ run_as=()
 if [ "$compositor" = sway ] && [ "$(id -u)" -eq 0 ]; then
     run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env --)
 fi
-cp "$program" "$here/wayland_session.sh" "$here/drive_wayland.py" "$work/"
+cp "$program" "$here/wayland_session.sh" "$here/drive_wayland.py" \
+    "$here/atspi_tree.py" "$work/"
 mkdir -m 700 "$work/runtime" "$work/home" "$work/out"
 [ ${#run_as[@]} -eq 0 ] || chown -R nobody:nogroup "$work"
 chmod 755 "$work"
