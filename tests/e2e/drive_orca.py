@@ -14,6 +14,9 @@ CAPTION = "На место минимального массива записа�
 # Every utterance is logged as SPEECH OUTPUT: '<text>' followed by its voice.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{", re.S)
 failures = []
+# What a push button is called: "push button" by Orca 43 (Debian 12), "button" by Orca 48
+# (Debian 13). The first button heard decides it; every later one must use the same word.
+BUTTON_ROLES = ("push button", "button")
 
 
 def said():
@@ -34,12 +37,17 @@ def wait_for(what, predicate, timeout):
     return False
 
 
+def says(utterance, text):
+    """True when the utterance contains the text, or one of a tuple of texts."""
+    return any(t in utterance for t in text) if isinstance(text, tuple) else text in utterance
+
+
 def heard(since, expected):
     """True once the expected utterances follow each other, each containing its text."""
     utterances = said()[since:]
     at = 0
     for text in expected:
-        while at < len(utterances) and text not in utterances[at]:
+        while at < len(utterances) and not says(utterances[at], text):
             at += 1
         if at == len(utterances):
             return False
@@ -98,22 +106,24 @@ try:
     # editor that is gone before it is spoken.
     step("typing 123 into the first cell and Tab", ["type:123", "Tab"], ["Столбец 2"])
     step("Shift+Tab back onto 123", ["shift+Tab"], ["Столбец 1", "123 selected"])
-    step("Ctrl+Tab leaves the grid", ["ctrl+Tab"], ["Вычислить push button"])
+    since = len(said())
+    step("Ctrl+Tab leaves the grid", ["ctrl+Tab"], [tuple(f"Вычислить {r}" for r in BUTTON_ROLES)])
+    button = next((r for r in BUTTON_ROLES if heard(since, [f"Вычислить {r}"])), BUTTON_ROLES[0])
     step("Tab to the count field", ["Tab"], ["Введите колличество последних чисел text"])
     # A field's focus announcement carries its whole text.
-    step("typing abc and Shift+Tab", ["type:abc", "shift+Tab"], ["Вычислить push button"])
+    step("typing abc and Shift+Tab", ["type:abc", "shift+Tab"], [f"Вычислить {button}"])
     step("Tab back to the count field", ["Tab"],
          ["Введите колличество последних чисел text", "abc selected"],
          unexpected=["ab selected."])
     # The error box: its title, its whole message, then its button.
     step("Вычислить with a bad count", ["shift+Tab", "space"],
-         ["alert tailsum", "'abc' is not a valid integer value.", "OK push button"])
-    step("Enter closes the box", ["Return"], ["Вычислить push button"])
+         ["alert tailsum", "'abc' is not a valid integer value.", f"OK {button}"])
+    step("Enter closes the box", ["Return"], [f"Вычислить {button}"])
     # The result line is read out where the focus stays, on the button.
     step("a count of 1", ["Tab", "ctrl+a", "type:1"], ["Введите колличество последних чисел text"])
     step("Вычислить with a count of 1", ["shift+Tab", "space"],
-         ["Вычислить push button", "0 123 8 0 0 0 0 0 0 0 0 0"])
-    step("Tab to Еще раз", ["Tab", "Tab"], ["Еще раз push button"])
+         [f"Вычислить {button}", "0 123 8 0 0 0 0 0 0 0 0 0"])
+    step("Tab to Еще раз", ["Tab", "Tab"], [f"Еще раз {button}"])
     step("Еще раз", ["space"], ["пусто"])
 finally:
     program.terminate()
