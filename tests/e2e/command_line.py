@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program's command line, run as a user runs it: what it prints, where, and its exit status.
+--help and --version must answer with no display at all, so they cannot have opened a window.
+Usage: command_line.py <tailsum executable>"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+
+program = os.path.realpath(sys.argv[1])
+runtime = tempfile.mkdtemp(prefix="tailsum-cli-")
+os.chmod(runtime, 0o700)
+# No display of any kind, and none of the caller's settings.
+NO_DISPLAY = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": runtime,
+              "LANG": "C.UTF-8", "HOME": runtime}
+# A display Qt can always open, for the cases that must get as far as the arguments Qt leaves.
+OFFSCREEN = {**NO_DISPLAY, "QT_QPA_PLATFORM": "offscreen"}
+NO_SERVER = {**NO_DISPLAY, "DISPLAY": ":9876"}
+NO_COMPOSITOR = {**NO_DISPLAY, "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "tailsum-none"}
+
+USAGE = re.compile(r"\AUsage: tailsum \[OPTION\]\n(.*\n)*.*--help.*\n(.*\n)*.*--version.*\n", re.M)
+VERSION = re.compile(r"\Atailsum \d+\.\d+\.\d+\n\Z")
+NEEDS_DISPLAY = re.compile(r"\Atailsum: needs a graphical display.*xvfb-run -a tailsum\n\Z")
+
+# name, arguments, environment, exit status, standard output, standard error
+CASES = [
+    ("--help", ["--help"], NO_DISPLAY, 0, USAGE, re.compile(r"\A\Z")),
+    ("-h", ["-h"], NO_DISPLAY, 0, USAGE, re.compile(r"\A\Z")),
+    ("--help after a Qt option", ["-platform", "xcb", "--help"], NO_DISPLAY, 0, USAGE,
+     re.compile(r"\A\Z")),
+    ("--version", ["--version"], NO_DISPLAY, 0, VERSION, re.compile(r"\A\Z")),
+    ("an unknown option", ["--frobnicate"], OFFSCREEN, 2, re.compile(r"\A\Z"),
+     re.compile(r"\Atailsum: unknown option '--frobnicate'; try 'tailsum --help'\n\Z")),
+    ("an unknown short option", ["-q"], OFFSCREEN, 2, re.compile(r"\A\Z"),
+     re.compile(r"\Atailsum: unknown option '-q'; try 'tailsum --help'\n\Z")),
+    ("an argument the program does not take", ["numbers.txt"], OFFSCREEN, 2,
+     re.compile(r"\A\Z"),
+     re.compile(r"\Atailsum: unexpected argument 'numbers.txt'; try 'tailsum --help'\n\Z")),
+    ("no display at all", [], NO_DISPLAY, 1, re.compile(r"\A\Z"), NEEDS_DISPLAY),
+    ("an X display with no server", [], NO_SERVER, 1, re.compile(r"\A\Z"), NEEDS_DISPLAY),
+    ("a Wayland display with no compositor", [], NO_COMPOSITOR, 1, re.compile(r"\A\Z"),
+     NEEDS_DISPLAY),
+]
+
+failures = []
+for name, arguments, environment, status, output, error in CASES:
+    try:
+        run = subprocess.run([program, *arguments], env=environment, capture_output=True,
+                             timeout=30, stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        failures.append(f"{name}: still running after 30 s (did it open a window?)")
+        continue
+    out = run.stdout.decode("utf-8", "replace")
+    err = run.stderr.decode("utf-8", "replace")
+    problems = []
+    if run.returncode < 0:
+        problems.append(f"killed by {signal.Signals(-run.returncode).name}")
+    elif run.returncode != status:
+        problems.append(f"exit {run.returncode}, not {status}")
+    if not output.search(out):
+        problems.append(f"standard output {out!r}")
+    if not error.search(err):
+        problems.append(f"standard error {err!r}")
+    print(f"{'FAIL' if problems else 'ok  '} {name}: exit {run.returncode}"
+          + (f"; {'; '.join(problems)}" if problems else ""))
+    if problems:
+        failures.append(name)
+if failures:
+    raise SystemExit(f"command line: {len(failures)} case(s) failed: {', '.join(failures)}")
+print("command line: all cases passed")
