@@ -190,7 +190,9 @@ void TErrorBox::FitToScreen(const QString& text) {
     }
     textView->setFixedSize(width, std::max(textHeight, metrics.height()) + 1);
     layout()->activate();
-    resize(layout()->totalSizeHint().boundedTo(available.size()));
+    // Fixed to its content, as a message box is: a window manager that offers to maximise or
+    // resize it whatever its hints ask (kwin) has nothing to stretch the layout across.
+    setFixedSize(layout()->totalSizeHint().boundedTo(available.size()));
 }
 
 void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,

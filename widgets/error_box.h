@@ -9,7 +9,7 @@ class QPushButton;
 
 // A modal error box: a stop icon, the message as plain text and a single OK button. The message
 // is shown whole at any length: it wraps anywhere, the box stays inside the screen's available
-// area, and a message taller than that scrolls.
+// area, and a message taller than that scrolls. Its size is fixed to what it shows.
 class TErrorBox : public QDialog {
 public:
     // `spoken` is the message as a screen reader says it when the box opens; the shown text

@@ -103,6 +103,25 @@ def settle():
     time.sleep(0.3)
 
 
+def check_fixed_size(what, window):
+    """The window's size hints fix it at its own size: WM_NORMAL_HINTS' minimum and maximum are
+    both the size it has, so no window manager offers to maximise or resize it."""
+    hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], check=True,
+                           capture_output=True, text=True).stdout
+    sizes = {}
+    for line in hints.splitlines():
+        for bound in ("minimum", "maximum"):
+            if f"program specified {bound} size:" in line:
+                width, _, height = line.split(":")[1].split()
+                sizes[bound] = (int(width), int(height))
+    info = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True,
+                          text=True).stdout
+    field = {k.strip(): v.strip() for k, _, v in (l.partition(":") for l in info.splitlines())}
+    size = (int(field["Width"]), int(field["Height"]))
+    check(f"{what}: minimum and maximum size hints are its size",
+          (sizes.get("minimum"), sizes.get("maximum")), (size, size))
+
+
 def outer_frame(window):
     """The window's frame on the screen: its client area grown by the frame extents."""
     info = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True,
@@ -288,8 +307,8 @@ offset = [abs((b + bs / 2) - (m + ms / 2)) for b, bs, m, ms in
 check("error box centred on the main window",
       offset[0] <= left + right + 2 and offset[1] <= top + bottom + 2, True)
 print(f"     box frame {box_frame}, main window frame {main_frame}, centres {offset} px apart")
-# What the box asks the window manager for: to be moved, resized and closed, with a title and
-# a close button, and neither minimised nor maximised.
+# What the box asks the window manager for: to be moved and closed, with a title and a close
+# button, and neither minimised nor maximised.
 hints = subprocess.run(["xprop", "-id", box, "_MOTIF_WM_HINTS"], check=True,
                        capture_output=True, text=True).stdout
 functions, decorations = (int(v, 16) for v in hints.split("=")[1].split(",")[1:3])
@@ -302,6 +321,7 @@ dialog = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_A
 check("error box text", box_text(dialog) if dialog else None,
       "'<b>7</b>' is not a valid integer value.")
 check("error box is an alert", dialog.getRole() if dialog else None, pyatspi.ROLE_ALERT)
+check_fixed_size("error box", box)
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box.png"], check=True)
 xdotool("key", "Return")
 settle()
@@ -404,6 +424,7 @@ ok = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
 ok_box = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 check("OK button on the screen", 0 <= ok_box.x and ok_box.x + ok_box.width <= screen_w and
       0 <= ok_box.y and ok_box.y + ok_box.height <= screen_h, True)
+check_fixed_size("long error box", box)
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box-long.png"], check=True)
 xdotool("key", "Return")
 settle()

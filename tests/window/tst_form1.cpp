@@ -25,6 +25,7 @@
 #include <QTextTable>
 #include <QTimer>
 #include <QWindow>
+#include <array>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -1327,6 +1328,7 @@ void TestForm1::errorBoxShowsWholeText() {
     std::optional<QString> last;
     bool fitsScreen = false;
     bool scrollsToEnd = false;
+    std::optional<std::array<QSize, 3>> sizes;
     QTimer::singleShot(0, [&] {
         auto* box = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
@@ -1334,6 +1336,7 @@ void TestForm1::errorBoxShowsWholeText() {
         }
         QPlainTextEdit* view = box->TextView();
         last = view->toPlainText();
+        sizes = {box->size(), box->minimumSize(), box->maximumSize()};
         fitsScreen = box->screen()->availableGeometry().contains(box->frameGeometry()) &&
                      box->OkButton()->isVisible() &&
                      box->rect().contains(box->OkButton()->geometry());
@@ -1350,6 +1353,10 @@ void TestForm1::errorBoxShowsWholeText() {
     QVERIFY(*last == text);
     QVERIFY(fitsScreen);
     QVERIFY(scrollsToEnd);
+    // Fixed to its content: nothing can maximise or resize it into a broken layout.
+    QVERIFY(sizes.has_value());
+    QCOMPARE((*sizes)[1], (*sizes)[0]);
+    QCOMPARE((*sizes)[2], (*sizes)[0]);
 }
 
 void TestForm1::screenReaderRoles_data() {
