@@ -25,8 +25,8 @@
 #include <QTextTable>
 #include <QTimer>
 #include <QWindow>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
