@@ -2,6 +2,7 @@
 #include "error_box.h"
 
 #include "announcement.h"
+#include "dialog_placement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -130,6 +131,7 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
 
     FitToScreen(text);
     okButton->setFocus(Qt::OtherFocusReason);
+    PlaceOverParent(*this);
 }
 
 QString TErrorBox::Text() const {
