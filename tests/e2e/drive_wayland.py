@@ -33,16 +33,29 @@ def run(*command, timeout=10):
 
 
 class XdotoolKeys:
-    """X key events into weston's output window, which hands them to the focused surface."""
+    """X key events into the compositor's output window on the X display (weston's, or nested
+    mutter's), which hands them to the focused surface."""
 
     def __init__(self):
         deadline = time.monotonic() + 20
-        search = ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"]
-        while not (output := subprocess.run(search, capture_output=True, text=True).stdout):
+        while not (window := self.output_window()):
             if time.monotonic() > deadline:
-                raise SystemExit("FAIL: waited 20 s for weston's output window on the X display")
+                raise SystemExit(f"FAIL: waited 20 s for {COMPOSITOR}'s output window on the X "
+                                 "display")
             time.sleep(0.1)
-        run("xdotool", "windowfocus", "--sync", output.split()[0])
+        run("xdotool", "windowfocus", "--sync", window)
+
+    @staticmethod
+    def output_window():
+        if COMPOSITOR == "weston":
+            search = ["xdotool", "search", "--onlyvisible", "--class", "^Weston Compositor$"]
+            found = subprocess.run(search, capture_output=True, text=True).stdout.split()
+            return found[0] if found else None
+        # mutter names its window only in _NET_WM_NAME, which xdotool does not search.
+        children = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True,
+                                  text=True).stdout
+        found = [line.split()[0] for line in children.splitlines() if '"mutter"' in line]
+        return found[0] if found else None
 
     def type(self, text):
         run("xdotool", "type", "--delay", "40", text)
@@ -129,7 +142,7 @@ class MutterKeys:
 
 def screenshot(name):
     path = f"{out_dir}/{name}.png"
-    if COMPOSITOR == "weston":
+    if COMPOSITOR in ("weston", "mutter-nested"):
         run("import", "-window", "root", path, timeout=20)
     elif COMPOSITOR == "sway":
         run("grim", path, timeout=20)
@@ -198,7 +211,37 @@ def box_text(dialog):
     return text.getText(0, text.characterCount)
 
 
-keys = {"weston": XdotoolKeys, "sway": WtypeKeys, "mutter": MutterKeys}[COMPOSITOR]()
+def steady_screenshot(name, what):
+    """A screenshot once two in a row are the same: the compositor has drawn what changed."""
+    path = f"{out_dir}/{name}.png"
+    deadline = time.monotonic() + 10
+    previous = None
+    while True:
+        run("import", "-window", "root", path, timeout=20)
+        pixels = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                                check=True, timeout=20).stdout
+        if pixels == previous:
+            print(f"     screenshot {name}.png")
+            return path
+        if time.monotonic() > deadline:
+            raise SystemExit(f"FAIL: waited 10 s for the screen to settle after {what}")
+        previous = pixels
+        time.sleep(0.3)
+
+
+def changed_box(before, after, thinnest=1):
+    """The bounding box (x, y, width, height) of what differs between two screenshots, leaving
+    out any change thinner than `thinnest` pixels (a title's letters, a dotted focus frame)."""
+    erode = ["-morphology", "Erode", f"Square:{thinnest // 2}"] if thinnest > 1 else []
+    box = run("convert", before, after, "-compose", "difference", "-composite", "-colorspace",
+              "Gray", "-threshold", "2%", *erode, "-format", "%@", "info:")
+    size, x, y = box.replace("+", " ").split()
+    width, height = size.split("x")
+    return int(x), int(y), int(width), int(height)
+
+
+keys = {"weston": XdotoolKeys, "sway": WtypeKeys, "mutter": MutterKeys,
+        "mutter-nested": XdotoolKeys}[COMPOSITOR]()
 started = time.monotonic()
 app = wait_for(f"an application named {APP_TITLE!r} on the accessibility bus", application, 20)
 
@@ -257,10 +300,32 @@ dialog = wait_for("the error box on the accessibility bus", lambda: alert(app))
 check("error box title", dialog.name, APP_TITLE)
 check("error box text", box_text(dialog), "'<b>7</b>' is not a valid integer value.")
 wait_for("the error box to be active", lambda: dialog.getState().contains(pyatspi.STATE_ACTIVE))
-screenshot("error-box")
+if COMPOSITOR == "mutter-nested":
+    with_box = steady_screenshot("error-box", "the error box opened")
+else:
+    screenshot("error-box")
 keys.key("Return")
 wait_for("Enter to close the error box", lambda: alert(app) is None)
 check("line kept after the error", result.name, line)
+if COMPOSITOR == "mutter-nested":
+    # Where the compositor put the box: what the screen shows with it and without it, the focus
+    # back on Вычислить as before, differs only where the box was.
+    wait_for("the focus back on Вычислить", lambda: focused(compute))
+    without_box = steady_screenshot("error-box-closed", "the error box closed")
+    main = changed_box(f"{out_dir}/desktop.png", without_box)
+    # The box is a solid block; the window's title and focus frame also change as it opens.
+    box = changed_box(without_box, with_box, thinnest=7)
+    centre = [main[i] + main[i + 2] / 2 for i in (0, 1)]
+    box_centre = [box[i] + box[i + 2] / 2 for i in (0, 1)]
+    print(f"     main window {main}, error box {box}, centres {centre} and {box_centre}")
+    # Over the window's middle, as mutter puts a dialog over its parent: centred across, and a
+    # third of the way down the room the window leaves; never at the screen's corner.
+    check("error box inside the main window", main[0] <= box[0] and main[1] <= box[1]
+          and box[0] + box[2] <= main[0] + main[2] and box[1] + box[3] <= main[1] + main[3], True)
+    check("error box centred across the main window",
+          abs(box_centre[0] - centre[0]) <= main[2] / 20, True)
+    check("error box over the main window's middle, top to bottom",
+          abs(box_centre[1] - centre[1]) <= main[3] / 4, True)
 check("program still running", alive(), True)
 print(f"     driven in {time.monotonic() - started:.1f} s")
 

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program as a native Wayland client under a real compositor, with the
 # compositor's own input method, and drives it with key events from outside the program.
-# Usage: run_wayland_e2e.sh weston|sway|mutter <tailsum executable> <output folder>
+# Usage: run_wayland_e2e.sh weston|sway|mutter|mutter-nested <tailsum executable> <output folder>
 #   weston: its x11 backend on a private Xvfb; xdotool's X key events reach the focused surface
 #   sway:   headless (wlroots, pixman); wtype types, grim takes the screenshot
 #   mutter: headless with a virtual monitor; keys through its remote desktop D-Bus interface
+#   mutter-nested: GNOME's mutter in a window on a private Xvfb, Wayland only; xdotool types and
+#           ImageMagick takes the screenshots, from which the error box's place is measured
 set -euo pipefail
 compositor=$1
 program=$(realpath "$2")
@@ -32,7 +34,7 @@ mkdir -m 700 "$work/runtime" "$work/home" "$work/out"
 [ ${#run_as[@]} -eq 0 ] || chown -R nobody:nogroup "$work"
 chmod 755 "$work"
 
-[ "$compositor" != weston ] || x_display_start "$out_dir"
+case $compositor in weston | mutter-nested) x_display_start "$out_dir" ;; esac
 
 status=0
 # The session's user may not be able to enter the caller's folder.

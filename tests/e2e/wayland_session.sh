@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Inside the test's own D-Bus session: the accessibility bus, the compositor, the program on it,
-# then the driver. Usage: wayland_session.sh weston|sway|mutter <tailsum> <output folder>
+# then the driver.
+# Usage: wayland_session.sh weston|sway|mutter|mutter-nested <tailsum> <output folder>
 set -euo pipefail
 compositor=$1 program=$2 out=$3
 here=$(dirname "$(realpath "$0")")
@@ -36,6 +37,12 @@ mutter)
     mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 \
         --wayland-display="$socket" >"$log" 2>&1 &
     ;;
+mutter-nested)
+    # A window on the test's Xvfb shows mutter's one output; Wayland clients only, no XWayland.
+    # Its placement log says where it put each window and why.
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x800 MUTTER_DEBUG=placement \
+        mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$log" 2>&1 &
+    ;;
 *)
     echo "wayland-e2e: unknown compositor $compositor" >&2
     exit 2
@@ -68,6 +75,22 @@ if [ "$compositor" = sway ]; then
     # window would lose the keyboard focus. This one sleeps, holding the seat's keyboard.
     wtype -s 600000 -k Shift_L &
     pids+=($!)
+fi
+
+if [ "$compositor" = mutter-nested ]; then
+    # The empty desktop, once mutter has drawn it: what the program's windows are measured on.
+    previous='' deadline=$((SECONDS + 20))
+    while :; do
+        import -window root "$out/desktop.png" 2>/dev/null || true
+        current=$(convert "$out/desktop.png" -depth 8 rgb:- 2>/dev/null | md5sum)
+        [ "$current" != "$previous" ] || break
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "wayland-e2e: FAIL: mutter's desktop did not settle within 20 s" >&2
+            exit 1
+        fi
+        previous=$current
+        sleep 0.3
+    done
 fi
 
 # A native Wayland client with whatever input method the compositor offers.
