@@ -5,7 +5,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/retry.sh"
 # What the program needs, as a distribution's package states it: the build's (Build-Depends),
 # the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the
 # libraries dpkg-shlibdeps finds). None holds an essential package or one of build-essential's,
-# which every Debian build has already. libxkbcommon-dev only quiets Qt's CMake files.
+# which every Debian build has already. libxkbcommon-dev only quiets Qt's CMake files;
+# libwayland-dev and Qt's private headers let the error box ask a Wayland compositor for its place.
 TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev libgl-dev
     libxkbcommon-dev librsvg2-bin python3)
 TAILSUM_TEST_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
