@@ -38,8 +38,8 @@ const wl_message GtkSurfaceEvents[] = {
     {"configure", "2a", const_cast<const wl_interface**>(NoTypes)},
     {"configure_edges", "2a", const_cast<const wl_interface**>(NoTypes)},
 };
-const wl_interface GtkSurfaceInterface = {"gtk_surface1", 1, 2, GtkSurfaceRequests, 2,
-                                          GtkSurfaceEvents};
+const wl_interface GtkSurfaceInterface = {"gtk_surface1",     1, 2,
+                                          GtkSurfaceRequests, 2, GtkSurfaceEvents};
 
 constexpr uint32_t GetGtkSurfaceOpcode = 0;
 constexpr uint32_t SetModalOpcode = 1;
@@ -86,7 +86,9 @@ void SayModal(wl_display* display, wl_surface* surface) {
 }
 
 // Acts on the window's first expose: its Wayland surface and toplevel exist by then, and its
-// first frame, on which mutter places it, is not yet drawn.
+// first frame, on which mutter places it, is not yet drawn. The window is looked for when the
+// dialog is shown, as asking for it earlier (winId()) would make every control of the parent
+// window a native window of its own.
 class ModalOnFirstExpose : public QObject {
 public:
     explicit ModalOnFirstExpose(QWidget& dialog)
@@ -94,7 +96,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            if (QWindow* window = static_cast<QWidget*>(watched)->windowHandle()) {
+                window->installEventFilter(this);
+            }
+        } else if (event->type() == QEvent::Expose && watched != parent()) {
             auto* window = static_cast<QWindow*>(watched);
             window->removeEventFilter(this);
             if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface()) {
@@ -114,11 +121,7 @@ protected:
 } // namespace
 
 void PlaceOverParent(QWidget& dialog) {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return;
-    }
-    dialog.winId();
-    if (QWindow* window = dialog.windowHandle()) {
-        window->installEventFilter(new ModalOnFirstExpose(dialog));
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        dialog.installEventFilter(new ModalOnFirstExpose(dialog));
     }
 }

@@ -240,6 +240,13 @@ def changed_box(before, after, thinnest=1):
     return int(x), int(y), int(width), int(height)
 
 
+def changed_pixels(before, after):
+    """How many pixels differ between two screenshots."""
+    return int(float(run("convert", before, after, "-compose", "difference", "-composite",
+                         "-colorspace", "Gray", "-threshold", "2%", "-format",
+                         "%[fx:mean*w*h]", "info:")))
+
+
 keys = {"weston": XdotoolKeys, "sway": WtypeKeys, "mutter": MutterKeys,
         "mutter-nested": XdotoolKeys}[COMPOSITOR]()
 started = time.monotonic()
@@ -295,6 +302,8 @@ keys.key("ctrl+a")
 keys.type("<b>7</b>")
 keys.key("shift+Tab")
 wait_for("the focus on Вычислить for the bad count", lambda: focused(compute))
+if COMPOSITOR == "mutter-nested":
+    before_box = steady_screenshot("before-error-box", "the focus came to Вычислить")
 keys.key("Return")
 dialog = wait_for("the error box on the accessibility bus", lambda: alert(app))
 check("error box title", dialog.name, APP_TITLE)
@@ -326,6 +335,9 @@ if COMPOSITOR == "mutter-nested":
           abs(box_centre[0] - centre[0]) <= main[2] / 20, True)
     check("error box over the main window's middle, top to bottom",
           abs(box_centre[1] - centre[1]) <= main[3] / 4, True)
+    # After OK the window is drawn as it was before the box, every control in it.
+    check("pixels of the screen changed by the box once it has gone",
+          changed_pixels(before_box, without_box), 0)
 check("program still running", alive(), True)
 print(f"     driven in {time.monotonic() - started:.1f} s")
 
