@@ -7,6 +7,7 @@ import functools
 import http.server
 import os
 import sys
+import urllib.parse
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -20,6 +21,10 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
+            # A folder without its slash: the server's own handling sends the browser to the
+            # address with it, so the page's relative addresses resolve inside the folder.
+            if not urllib.parse.urlsplit(self.path).path.endswith("/"):
+                return super().send_head()
             path = os.path.join(path, "index.html")
         kind = TYPES.get(os.path.splitext(path)[1])
         if kind is None or not os.path.isfile(path):
