@@ -7,6 +7,7 @@
 #                           core tests under node and the page driven in headless Chromium
 #   scripts/web.sh build    the same without the tests
 #   scripts/web.sh test     only the tests, on an earlier build
+#   scripts/web.sh firefox  the page driven in Firefox ESR on a private X display, on an earlier build
 #   scripts/web.sh bench    the page's load time in headless Chromium, on an earlier build
 #   scripts/web.sh ci       all, then the load time
 #   scripts/web.sh serve    serves build/web on 127.0.0.1 (PORT, default 8017) and prints the
@@ -193,6 +194,23 @@ test_page() {
     stop_server
 }
 
+# The page driven in Firefox ESR on a private X display, with real keys and clicks: the tour of
+# the Chromium test. Not yet part of all and ci: Ctrl+Down does not leave the grid in Firefox.
+firefox_page() {
+    tailsum_install_missing firefox-esr xvfb xdotool xclip imagemagick
+    prepare_node_modules
+    local out=$root/build/web-test
+    mkdir -p "$out"
+    start_server "$out/firefox-server.log"
+    (
+        source scripts/x_display.sh
+        trap x_display_stop EXIT
+        x_display_start "$out" 1000x700
+        timeout 300 node tests/web/firefox_test.mjs "$page_url" "$out/firefox"
+    )
+    stop_server
+}
+
 # The load time on 2 cores (TAILSUM_BENCH_CPUS, default 0,1), browser and server alike: from
 # the local server as it is, then over a slow line (TAILSUM_BENCH_LINE, default 1.5 Mbit/s with
 # 150 ms before each response) that the server makes.
@@ -239,6 +257,7 @@ root)
     ;;
 qt | build) in_root "$mode" ;;
 test) test_page ;;
+firefox) firefox_page ;;
 bench) bench_page ;;
 serve) serve_page ;;
 all | ci)
@@ -247,7 +266,7 @@ all | ci)
     [ "$mode" != ci ] || bench_page
     ;;
 *)
-    echo "usage: $0 [root|qt|build|test|bench|serve|all|ci]" >&2
+    echo "usage: $0 [root|qt|build|test|firefox|bench|serve|all|ci]" >&2
     exit 2
     ;;
 esac
