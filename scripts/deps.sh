@@ -30,10 +30,10 @@ TAILSUM_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64
     xvfb xdotool x11-utils openbox fonts-liberation2 fonts-urw-base35 qt6-translations-l10n)
 # Two builds compared byte for byte: a second clone, a shifted clock, and what tells them apart.
 TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
-# The web page (static Qt for wasm from the same source), and its tests under node and Chromium.
-TAILSUM_WEB_PACKAGES=(cmake ninja-build emscripten dpkg-dev qt6-base-dev googletest python3
-    librsvg2-bin fonts-liberation2 fonts-urw-base35 qt6-translations-l10n brotli gzip zip)
-TAILSUM_WEB_TEST_PACKAGES=(chromium python3)
+# The web page, built in a Debian 13 root that mmdebstrap makes (scripts/web_root.sh lists what
+# goes into it), and its tests under node and Chromium.
+TAILSUM_WEB_PACKAGES=(mmdebstrap util-linux)
+TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3)
 
 tailsum_install_missing() {
     local missing=() package

@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds tailsum as a static web page with Qt for WebAssembly and Debian's emscripten.
+# Builds tailsum as a static web page with Qt for WebAssembly and Debian 13's emscripten, inside a
+# Debian 13 root (scripts/web_root.sh) so that the machine keeps its own Qt and compilers.
 #
 #   scripts/web.sh [all]    static wasm Qt (cached), the page and its zip in build/web, then the
 #                           core tests under node and the page driven in headless Chromium
 #   scripts/web.sh build    the same without the tests
 #   scripts/web.sh test     only the tests, on an earlier build
+#   scripts/web.sh firefox  the page driven in Firefox ESR on a private X display, on an earlier build
 #   scripts/web.sh bench    the page's load time in headless Chromium, on an earlier build
 #   scripts/web.sh ci       all, then the load time
 #   scripts/web.sh serve    serves build/web on 127.0.0.1 (PORT, default 8017) and prints the
 #                           address; stops on Ctrl+C
 #   scripts/web.sh qt       only make sure the cached wasm Qt exists; prints its prefix
+#   scripts/web.sh root     only make sure the cached Debian 13 root exists; prints its folder
 #
-# Qt for wasm is built by scripts/static_qt.sh from the same source as the Windows build,
-# cached under TAILSUM_CACHE_DIR (default /var/cache/tailsum), keyed on the source version, the
-# configure settings and the emscripten version.
+# Qt for wasm is built by scripts/static_qt.sh in the root from the root's qt6-base source, cached
+# under TAILSUM_CACHE_DIR (default /var/cache/tailsum) beside the root, keyed on the source
+# version, the configure settings and the emscripten version. The page is built in the root too;
+# the tests and the benchmark run on the machine itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/deps.sh
 source scripts/static_qt.sh
+source scripts/web_root.sh
 export LC_ALL=C
 
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
@@ -30,8 +35,9 @@ export NODE_PATH=/usr/share/nodejs
 # Qt's CMake looks for emscripten in an SDK folder; Debian's installation stands in for one.
 export EMSDK=$root/build/emsdk
 
-# Core, Gui and Widgets without threads, drawn with WebGL (the wasm compositor needs OpenGL), and
-# without the parts of them the program does not use, which a page would download for nothing.
+# Core, Gui and Widgets without threads, and without the parts of them the program does not use,
+# which a page would download for nothing. The widgets draw on a 2D canvas, so the page needs no
+# WebGL; Qt's wasm platform itself still needs OpenGL to build.
 qt_configure=(
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
     -DBUILD_SHARED_LIBS=OFF
@@ -124,9 +130,8 @@ make_emsdk() {
     ln -sfn /usr/share/emscripten/cmake "$EMSDK/upstream/emscripten/cmake"
 }
 
-# Makes sure the cached wasm Qt exists; prints its prefix.
+# Makes sure the cached wasm Qt exists; prints its prefix. In the root.
 prepare_qt() {
-    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}" >&2
     make_emsdk
     static_qt wasm qt-wasm "$(qt_cache_key)" "${qt_configure[@]}"
 }
@@ -179,8 +184,8 @@ stop_server() {
 # The core tests under node (its own fetch would make emscripten's loader fetch a file path),
 # then the page driven in headless Chromium, its screenshots kept in build/web-test.
 test_page() {
-    node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
     prepare_node_modules
+    node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
     local out=$root/build/web-test
     rm -rf "$out"
     mkdir -p "$out"
@@ -189,13 +194,37 @@ test_page() {
     stop_server
 }
 
-# The load time on 2 cores (TAILSUM_BENCH_CPUS, default 0,1), browser and server alike.
+# The page driven in Firefox ESR on a private X display, with real keys and clicks: the tour of
+# the Chromium test. Not yet part of all and ci: Ctrl+Down does not leave the grid in Firefox.
+firefox_page() {
+    tailsum_install_missing firefox-esr xvfb xdotool xclip imagemagick
+    prepare_node_modules
+    local out=$root/build/web-test
+    mkdir -p "$out"
+    start_server "$out/firefox-server.log"
+    (
+        source scripts/x_display.sh
+        trap x_display_stop EXIT
+        x_display_start "$out" 1000x700
+        timeout 300 node tests/web/firefox_test.mjs "$page_url" "$out/firefox"
+    )
+    stop_server
+}
+
+# The load time on 2 cores (TAILSUM_BENCH_CPUS, default 0,1), browser and server alike: from
+# the local server as it is, then over a slow line (TAILSUM_BENCH_LINE, default 1.5 Mbit/s with
+# 150 ms before each response) that the server makes.
 bench_page() {
     prepare_node_modules
     mkdir -p build/web-test
-    local cpus=${TAILSUM_BENCH_CPUS:-0,1}
+    local cpus=${TAILSUM_BENCH_CPUS:-0,1} line=${TAILSUM_BENCH_LINE:-1500,150}
     start_server build/web-test/bench-server.log taskset -c "$cpus"
     timeout 600 taskset -c "$cpus" node bench/web/load_time.mjs "$page_url" build/web "${LOADS:-9}"
+    stop_server
+    start_server build/web-test/bench-slow-server.log env TAILSUM_SERVE_LINE="$line" \
+        taskset -c "$cpus"
+    timeout 1200 taskset -c "$cpus" node bench/web/load_time.mjs "$page_url" build/web \
+        "${SLOW_LOADS:-3}" "line of ${line%,*} kbit/s, ${line#*,} ms"
     stop_server
 }
 
@@ -204,20 +233,40 @@ serve_page() {
     exec python3 scripts/web_serve.py build/web "${PORT:-8017}"
 }
 
+# Runs this script's MODE in the Debian 13 root, made first if need be.
+in_root() {
+    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}" >&2
+    local root
+    root=$(web_root)
+    in_web_root "$root" env TAILSUM_IN_WEB_ROOT=1 scripts/web.sh "$1"
+}
+
 mode=${1:-all}
+if [ -n "${TAILSUM_IN_WEB_ROOT:-}" ]; then
+    case "$mode" in
+    qt) prepare_qt ;;
+    build) build_page "$(prepare_qt)" ;;
+    *) echo "$0 $mode does not run in the root" >&2 && exit 2 ;;
+    esac
+    exit
+fi
 case "$mode" in
-qt) prepare_qt ;;
-build) build_page "$(prepare_qt)" ;;
+root)
+    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}" >&2
+    web_root
+    ;;
+qt | build) in_root "$mode" ;;
 test) test_page ;;
+firefox) firefox_page ;;
 bench) bench_page ;;
 serve) serve_page ;;
 all | ci)
-    build_page "$(prepare_qt)"
+    in_root build
     test_page
     [ "$mode" != ci ] || bench_page
     ;;
 *)
-    echo "usage: $0 [qt|build|test|bench|serve|all|ci]" >&2
+    echo "usage: $0 [root|qt|build|test|firefox|bench|serve|all|ci]" >&2
     exit 2
     ;;
 esac

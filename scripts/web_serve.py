@@ -2,11 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the web page's folder on 127.0.0.1 as a static host would: .wasm as application/wasm,
 and a file's precompressed .br or .gz copy to a browser that accepts it.
-Usage: web_serve.py FOLDER [PORT]   (PORT 0 picks a free one); prints the address once listening."""
+Usage: web_serve.py FOLDER [PORT]   (PORT 0 picks a free one); prints the address once listening.
+TAILSUM_SERVE_LINE=KBIT/S,MS makes it a slow line: every response waits MS milliseconds before
+its body starts, and all of them together send at most KBIT/S kilobits a second."""
 import functools
 import http.server
 import os
 import sys
+import threading
+import time
+import urllib.parse
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -16,10 +21,47 @@ TYPES = {
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
 
+class SlowLine:
+    """A line shared by all responses: a delay before each, and a rate for all."""
+
+    CHUNK = 4096
+
+    def __init__(self, kbit_per_s, delay_ms):
+        self.bytes_per_s = kbit_per_s * 1000 / 8
+        self.delay = delay_ms / 1000
+        self.lock = threading.Lock()
+        self.free_at = time.monotonic()
+
+    def send(self, source, destination):
+        time.sleep(self.delay)
+        while True:
+            chunk = source.read(self.CHUNK)
+            if not chunk:
+                return
+            # Each chunk takes its turn on the line, after those already sent.
+            with self.lock:
+                start = max(self.free_at, time.monotonic())
+                self.free_at = start + len(chunk) / self.bytes_per_s
+                done = self.free_at
+            time.sleep(max(0.0, done - time.monotonic()))
+            destination.write(chunk)
+
+
 class PageHandler(http.server.SimpleHTTPRequestHandler):
+    line = None
+
+    def copyfile(self, source, outputfile):
+        if self.line is None:
+            return super().copyfile(source, outputfile)
+        return self.line.send(source, outputfile)
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
+            # A folder without its slash: the server's own handling sends the browser to the
+            # address with it, so the page's relative addresses resolve inside the folder.
+            if not urllib.parse.urlsplit(self.path).path.endswith("/"):
+                return super().send_head()
             path = os.path.join(path, "index.html")
         kind = TYPES.get(os.path.splitext(path)[1])
         if kind is None or not os.path.isfile(path):
@@ -49,6 +91,10 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 def main():
     folder = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8017
+    line = os.environ.get("TAILSUM_SERVE_LINE")
+    if line:
+        kbit_per_s, delay_ms = (float(part) for part in line.split(","))
+        PageHandler.line = SlowLine(kbit_per_s, delay_ms)
     handler = functools.partial(PageHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)

@@ -144,6 +144,8 @@ void TErrorBox::showEvent(QShowEvent* event) {
         textView->setPlainText(message);
     }
     QDialog::showEvent(event);
+    // The keyboard starts on OK, whatever the window system gave the focus to on showing it.
+    okButton->setFocus(Qt::OtherFocusReason);
 }
 
 // As wide as the longest line needs, up to a comfortable measure or the screen; as tall as

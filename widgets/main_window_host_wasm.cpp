@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window_host.h"
+#include "page_wasm.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -70,6 +71,9 @@ void PrepareHost() {
     font.setPointSize(9);
     QApplication::setFont(font);
     qApp->installEventFilter(new GridLeavingKeys(qApp));
+    KeepKeyboardInPage();
+    RedrawOnDensityChange();
+    PasteFromSystemClipboard();
 }
 
 // The page is the window's frame: the form has none of Qt's own and fills the area the page

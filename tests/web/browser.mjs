@@ -4,10 +4,10 @@ import { chromium } from 'playwright-core';
 
 export const chromiumPath = process.env.TAILSUM_CHROMIUM || '/usr/lib/chromium/chromium';
 
-// WebGL without a GPU, and nothing of the browser's own on the network while it is timed.
+// Nothing of the browser's own on the network while it is timed. The page draws on a 2D canvas:
+// WebGL is off, as on a machine without a usable GPU, and the page must not need it.
 const flags = [
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
+  '--disable-3d-apis',
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-default-apps',
@@ -23,12 +23,15 @@ export async function launch() {
   return chromium.launch({ executablePath: chromiumPath, args, timeout: 60000 });
 }
 
-// Before any of the page's scripts: notes when the program first draws into its WebGL canvas,
-// as milliseconds since navigation started, and the next frame after it, when it is on screen.
+// Before any of the page's scripts: notes when the program first draws into a canvas, as
+// milliseconds since navigation started, and the next frame after it, when it is on screen.
 export function watchFirstDraw() {
-  for (const context of [globalThis.WebGLRenderingContext, globalThis.WebGL2RenderingContext]) {
+  const contexts = [[globalThis.CanvasRenderingContext2D, ['putImageData', 'drawImage']],
+                    [globalThis.WebGLRenderingContext, ['drawArrays', 'drawElements']],
+                    [globalThis.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
+  for (const [context, names] of contexts) {
     if (!context) continue;
-    for (const name of ['drawArrays', 'drawElements']) {
+    for (const name of names) {
       const draw = context.prototype[name];
       context.prototype[name] = function (...args) {
         if (globalThis.tailsumFirstDraw === undefined) {

@@ -4,49 +4,78 @@
 // Usage: node page_test.mjs URL OUT-DIR      (UPDATE_REFERENCE=1 writes the reference pictures)
 import fs from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
 import { launch, waitForWindow, watchFirstDraw } from './browser.mjs';
+import {
+  againButton, caption, cellCentre as formCell, check, computeButton, countField,
+  differingPixels, finish, matchesReference as matches, okButton as ok,
+  resultLine, tourCells as cells, withoutCaret,
+} from './form.mjs';
 
 const [url, outDir] = process.argv.slice(2);
-const expectedDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'expected');
-const updateReference = process.env.UPDATE_REFERENCE === '1';
-const caption = 'На место минимального массива записать сумму последних N элементов.';
 fs.mkdirSync(outDir, { recursive: true });
 
-// The form's parts, in the form's own pixels (the page shows it at one CSS pixel each).
-const resultLine = { x: 0, y: 186, width: 897, height: 44 };
-const computeButton = { x: 320 + 88, y: 376 + 16 };
-const againButton = { x: 640 + 88, y: 432 + 16 };
-const countField = { x: 248 + 160, y: 320 + 10 };
-const grid = { x: 40, y: 112, height: 25, cellWidth: 65 };
-// Everything but the count field, whose caret blinks.
-const withoutCaret = [{ x: 0, y: 0, width: 897, height: 318 }, { x: 0, y: 344, width: 897, height: 196 }];
+// A cell's editing menu: how far below the click each item the test chooses is.
+const menuRows = { cut: 58, copy: 80, paste: 102 };
 
-const failures = [];
-function check(what, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? `: ${detail}` : ''}`);
-  if (!ok) failures.push(what);
-}
+// A phone-sized touch browser (Chromium's emulation of one): the whole form at load, scaled to the
+// screen's width; a tap on a cell brings up a numeric keyboard; what the keyboard commits lands
+// exactly.
+async function phoneTour() {
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                           isMobile: true, hasTouch: true });
+  try {
+    await phone.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+    const page = await phone.newPage();
+    await page.addInitScript(watchFirstDraw);
+    await page.goto(url);
+    await waitForWindow(page);
+    await page.waitForTimeout(500);
+    const view = () => page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      const v = window.visualViewport;
+      return { left: r.left + window.scrollX, right: r.right + window.scrollX, width: r.width,
+               viewLeft: v.pageLeft, viewWidth: v.width, scale: v.scale };
+    });
+    const loaded = await view();
+    check('a phone shows the whole form at load', loaded.left >= loaded.viewLeft &&
+          loaded.right <= loaded.viewLeft + loaded.viewWidth + 0.5 && loaded.width === 897, JSON.stringify(loaded));
+    await page.screenshot({ path: path.join(outDir, 'phone-loaded.png') });
 
-// Pixels of the regions that differ by more than a rounding step in any channel.
-function differingPixels(a, b, regions) {
-  let count = 0;
-  for (const r of regions) {
-    for (let y = r.y; y < r.y + r.height; ++y) {
-      for (let x = r.x; x < r.x + r.width; ++x) {
-        const i = (y * a.width + x) * 4;
-        if ([0, 1, 2].some((c) => Math.abs(a.data[i + c] - b.data[i + c]) > 8)) ++count;
+    const screenBox = await page.locator('#screen').boundingBox();
+    const scale = screenBox.width / 897;
+    const at = (p) => ({ x: screenBox.x + p.x * scale, y: screenBox.y + p.y * scale });
+    const cdp = await phone.newCDPSession(page);
+    const keyboardTarget = () => page.evaluate(() => {
+      const active = document.activeElement;
+      return { tag: active?.tagName, inputMode: active?.getAttribute('inputmode') };
+    });
+    // What a phone's keyboard sends: a whole word committed at once.
+    const commits = [
+      ['"-13" committed at once', 1, async () => cdp.send('Input.insertText', { text: '-13' }), '-13'],
+    ];
+    for (const [how, col, commit, expected] of commits) {
+      const cell = at(formCell(col));
+      await page.touchscreen.tap(cell.x, cell.y);
+      await page.waitForTimeout(300);
+      const target = await keyboardTarget();
+      check(`a tap on cell ${col} gives a numeric keyboard`, target.tag === 'INPUT' && target.inputMode === 'numeric',
+            JSON.stringify(target));
+      await commit();
+      await page.keyboard.press('Enter');
+      await page.evaluate(() => navigator.clipboard.writeText('(not copied)'));
+      await page.touchscreen.tap(cell.x, cell.y);
+      await page.keyboard.press('Control+c');
+      let text = '';
+      for (let i = 0; i < 50 && (text = await page.evaluate(() => navigator.clipboard.readText())) === '(not copied)'; ++i) {
+        await page.waitForTimeout(100);
       }
+      check(`a phone's keyboard: ${how} lands as ${expected}`, text === expected, JSON.stringify(text));
     }
-  }
-  return count;
-}
 
-function crop(image, r) {
-  const out = new PNG({ width: r.width, height: r.height });
-  PNG.bitblt(image, out, r.x, r.y, r.width, r.height, 0, 0);
-  return out;
+  } finally {
+    await phone.close();
+  }
 }
 
 const browser = await launch();
@@ -60,13 +89,14 @@ try {
   await page.goto(url);
   const drawnAfter = await waitForWindow(page);
   console.log(`window drawn ${drawnAfter.toFixed(0)} ms after navigation`);
-  const canvas = page.locator('#qtcanvas');
-  // Settles once two pictures in a row agree outside the caret, each at most 5 s apart.
-  async function settled(name) {
-    let previous = PNG.sync.read(await canvas.screenshot());
+  // The program's screen: Qt draws each window on a canvas of its own in a shadow root below it.
+  const canvas = page.locator('#screen');
+  // Settles once two pictures in a row agree outside the caret, within 5 s.
+  async function settledPicture(element, name) {
+    let previous = PNG.sync.read(await element.screenshot());
     for (let i = 0; i < 50; ++i) {
       await page.waitForTimeout(100);
-      const shot = await canvas.screenshot();
+      const shot = await element.screenshot();
       const image = PNG.sync.read(shot);
       if (differingPixels(previous, image, withoutCaret) === 0) {
         fs.writeFileSync(path.join(outDir, `${name}.png`), shot);
@@ -76,17 +106,9 @@ try {
     }
     throw new Error(`the page kept changing for 5 s (${name})`);
   }
-  function matchesReference(what, image, region, file) {
-    const reference = path.join(expectedDir, file);
-    const part = crop(image, region);
-    if (updateReference) {
-      fs.writeFileSync(reference, PNG.sync.write(part));
-    }
-    const expected = PNG.sync.read(fs.readFileSync(reference));
-    const full = { x: 0, y: 0, width: region.width, height: region.height };
-    const differing = differingPixels(part, expected, [full]);
-    check(what, differing === 0, `${differing} pixels differ from ${file}`);
-  }
+  const settled = (name) => settledPicture(canvas, name);
+  const matchesReference = matches;
+
 
   check('page title is the caption', (await page.title()) === caption, await page.title());
   check('caption shown above the form', (await page.locator('#caption').textContent()) === caption);
@@ -94,9 +116,17 @@ try {
   check('form at its designed size', box.width === 897 && box.height === 540, `${box.width}x${box.height}`);
   check('form centred', Math.abs(box.x + box.width / 2 - 500) <= 1, `left ${box.x}`);
   const start = await settled('01-loaded');
+  const loading = await page.evaluate(() => {
+    const bar = document.getElementById('progress');
+    return { value: bar.value, max: bar.max, statusHidden: document.getElementById('status').hidden,
+             text: document.body.innerText };
+  });
+  check('the progress bar counted the whole program', loading.max > 1000000 && loading.value === loading.max,
+        `${loading.value} of ${loading.max} bytes`);
+  check('nothing of the loading is left once the form is drawn', loading.statusHidden);
+  check('no "needs JavaScript" text while scripts run', !loading.text.includes('JavaScript'));
 
   // Cells by keyboard: Enter moves right, Tab from the last cell wraps to the first.
-  const cells = ['7', '-2', '9', '4', '6', '1', '8', '3', '5', '10', '2'];
   for (const cell of cells) {
     await page.keyboard.type(cell);
     await page.keyboard.press('Enter');
@@ -143,7 +173,6 @@ try {
   // Again, closed by a click on OK this time.
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   await settled('06-error-box-again');
-  const ok = JSON.parse(fs.readFileSync(path.join(expectedDir, 'error_box_ok.json'), 'utf8'));
   await page.mouse.click(box.x + ok.x, box.y + ok.y);
   const closedByClick = await settled('07-box-closed-by-click');
   check('a click on OK closes the box', differingPixels(computed, closedByClick, withoutCaret.slice(0, 1)) === 0);
@@ -155,8 +184,7 @@ try {
 
   // The system clipboard: a block of cells copied out, a tab-separated line pasted in. A drag
   // that selects starts away from the current cell, whose editor would take it.
-  const cellCentre = (col) => ({ x: box.x + grid.x + col * grid.cellWidth + grid.cellWidth / 2,
-                                 y: box.y + grid.y + grid.height / 2 });
+  const cellCentre = (col) => ({ x: box.x + formCell(col).x, y: box.y + formCell(col).y });
   async function copyCells(from, to) {
     await page.mouse.move(cellCentre(from).x, cellCentre(from).y);
     await page.mouse.down();
@@ -187,10 +215,29 @@ try {
                    'edit_menu.png');
   await page.keyboard.press('Escape');
 
+  // The menu's items, below and right of where it opened, each a row of the menu.
+  const menuItem = (col, below) => ({ x: cellCentre(col).x + 60, y: cellCentre(col).y + below });
+  const press = (...keys) => async () => { for (const key of keys) await page.keyboard.press(key); };
+  // The keyboard after the menu, however it closed: a number typed into the cell lands there.
+  const menuClosings = [
+    ['Escape', press('Escape')],
+    ['a click on Копировать', () => page.mouse.click(menuItem(9, menuRows.copy).x, menuItem(9, menuRows.copy).y)],
+    ['a click on Вырезать', () => page.mouse.click(menuItem(9, menuRows.cut).x, menuItem(9, menuRows.cut).y)],
+  ];
+  for (const [index, [how, close]] of menuClosings.entries()) {
+    await page.mouse.click(cellCentre(9).x, cellCentre(9).y, { button: 'right' });
+    await settled(`12-menu-${index}`);
+    await close();
+    await page.keyboard.type(`${70 + index}`);
+    await page.keyboard.press('Enter');
+    const typed = await copyCells(10, 9);
+    check(`the keyboard works after the menu closed by ${how}`, typed === `${70 + index}\t10`, JSON.stringify(typed));
+  }
+
   // A browser smaller than the form: the page scrolls, nothing of the form is cut off.
   await page.setViewportSize({ width: 600, height: 400 });
   const fit = await page.evaluate(() => {
-    const r = document.getElementById('qtcanvas').getBoundingClientRect();
+    const r = document.getElementById('screen').getBoundingClientRect();
     const s = document.scrollingElement;
     return { left: r.left, top: r.top, width: r.width, height: r.height,
              scrollWidth: s.scrollWidth, scrollHeight: s.scrollHeight };
@@ -199,8 +246,21 @@ try {
         fit.left >= 0 && fit.top >= 0 && fit.width === 897 && fit.height === 540 &&
         fit.scrollWidth >= fit.left + 897 && fit.scrollHeight >= fit.top + 540, JSON.stringify(fit));
   await page.screenshot({ path: path.join(outDir, 'small-page.png') });
+
+  // Without scripts, the page says it needs them.
+  const noScripts = await browser.newContext({ javaScriptEnabled: false });
+  try {
+    const bare = await noScripts.newPage();
+    await bare.goto(url);
+    const text = await bare.evaluate(() => document.body.innerText).catch(() => null);
+    const shown = text ?? await bare.locator('#status').innerText();
+    check('without scripts the page says it needs JavaScript', shown.includes('нужен JavaScript'), JSON.stringify(shown));
+  } finally {
+    await noScripts.close();
+  }
+
+  await phoneTour();
 } finally {
   await browser.close();
 }
-console.log(failures.length ? `${failures.length} checks failed; screenshots in ${outDir}` : `all checks passed; screenshots in ${outDir}`);
-process.exit(failures.length ? 1 : 0);
+finish(outDir);

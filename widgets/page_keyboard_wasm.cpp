@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Qt reads keys and typed text from a hidden text input it keeps in the page, focused whenever a
+// widget takes the focus. A box that closes leaves no window of Qt's active, and a window that
+// hides while it has the browser's focus (a menu whose item was clicked) or a click on a window
+// the box blocks leaves the browser's focus elsewhere: either way the keys go nowhere. Here the
+// window that should have them is activated again, and the browser's focus goes back to the
+// input whenever the program has a focused widget and the browser's focus is not there.
+#include "page_wasm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+#include <string>
+
+namespace {
+
+using emscripten::val;
+
+// The input Qt keeps for keys and text: the one that carries Qt's input context.
+val QtTextInput() {
+    val inputs = val::global("document").call<val>("querySelectorAll", std::string("body > input"));
+    const int count = inputs["length"].as<int>();
+    for (int i = 0; i < count; ++i) {
+        val input = inputs[i];
+        if (!input["data-qinputcontext"].isUndefined()) {
+            return input;
+        }
+    }
+    return val::undefined();
+}
+
+// A phone shows the keyboard that fits the field: digits for the program's number fields, and
+// no correction or completion, which would rewrite what was typed as it is committed.
+void PrepareTextInput(val input) {
+    input.call<void>("setAttribute", std::string("inputmode"),
+                     std::string(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr
+                                     ? "numeric"
+                                     : "none"));
+    for (const char* name : {"autocomplete", "autocorrect", "autocapitalize"}) {
+        input.call<void>("setAttribute", std::string(name), std::string("off"));
+    }
+    input.set("spellcheck", false);
+}
+
+// Whether the browser's focus is somewhere keys are lost: the page itself, or a window's canvas or
+// box inside Qt's screen. An element of Qt's accessible tree keeps it; a screen reader put it
+// there.
+bool KeyboardLost(val input) {
+    val active = val::global("document")["activeElement"];
+    while (!active.isNull() && !active.isUndefined() && !active.strictlyEquals(input)) {
+        val shadow = active["shadowRoot"];
+        if (shadow.isNull() || shadow.isUndefined() || shadow["activeElement"].isNull()) {
+            break;
+        }
+        active = shadow["activeElement"];
+    }
+    if (active.isNull() || active.isUndefined()) {
+        return true;
+    }
+    if (active.strictlyEquals(input)) {
+        return false;
+    }
+    const auto tag = active["tagName"].call<std::string>("toLowerCase");
+    return tag == "body" || tag == "canvas" || tag == "div";
+}
+
+// The window that should have the keyboard when none has: the modal box if one is open, else the
+// form.
+QWidget* WindowForKeyboard() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::Window) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The form's widget that last had the keyboard, given it back when the form has the keyboard
+// again with no widget of its own: Qt in a browser forgets it once a box has been open.
+class KeyboardKeeper : public QObject {
+public:
+    static constexpr QLatin1StringView name{"tailsum-keyboard-keeper"};
+    explicit KeyboardKeeper(QObject* parent)
+        : QObject(parent) {
+        setObjectName(name);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // The form's, not a box's: a box goes once it has closed.
+            if (now != nullptr && now->window()->windowType() == Qt::Window) {
+                lastFocused = now;
+            }
+            ReturnSoon();
+        });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &KeyboardKeeper::ReturnSoon);
+    }
+
+    // Once the events of the moment are handled: Qt moves the browser's focus itself as windows
+    // show and hide, and the last move counts.
+    void ReturnSoon() { QTimer::singleShot(0, this, &KeyboardKeeper::Return); }
+
+private:
+    void Return() {
+        // Qt leaves the keyboard with a box that has closed, or with no window; keys would
+        // reach none.
+        const QWindow* focused = QGuiApplication::focusWindow();
+        if (focused == nullptr || !focused->isVisible()) {
+            if (QWidget* window = WindowForKeyboard()) {
+                window->activateWindow();
+            }
+        }
+        QWidget* active = QApplication::activeWindow();
+        if (QApplication::focusWidget() == nullptr && active != nullptr && lastFocused &&
+            lastFocused->window() == active && lastFocused->isVisible()) {
+            lastFocused->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        if (QApplication::focusWidget() == nullptr) {
+            return;
+        }
+        val input = QtTextInput();
+        if (input.isUndefined()) {
+            return;
+        }
+        PrepareTextInput(input);
+        if (KeyboardLost(input)) {
+            val options = val::object();
+            options.set("preventScroll", true);
+            input.call<void>("focus", options);
+        }
+    }
+
+    QPointer<QWidget> lastFocused;
+};
+
+void PageFocusMoved(val /*event*/) {
+    if (auto* keeper = static_cast<KeyboardKeeper*>(
+            qApp->findChild<QObject*>(KeyboardKeeper::name, Qt::FindDirectChildrenOnly))) {
+        keeper->ReturnSoon();
+    }
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tailsum_keyboard) {
+    emscripten::function("tailsumPageFocusMoved", &PageFocusMoved);
+}
+
+void KeepKeyboardInPage() {
+    new KeyboardKeeper(qApp);
+    // A click anywhere, and the browser's focus leaving the input, are checked too.
+    val window = val::global("window");
+    for (const char* type : {"pointerup", "focusin", "focusout"}) {
+        window.call<void>("addEventListener", std::string(type),
+                          val::module_property("tailsumPageFocusMoved"), true);
+    }
+}
