@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/retry.sh"
 # the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the
 # libraries dpkg-shlibdeps finds). None holds an essential package or one of build-essential's,
 # which every Debian build has already. libxkbcommon-dev only quiets Qt's CMake files.
-TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev libgl-dev libxkbcommon-dev librsvg2-bin python3)
+TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libxkbcommon-dev librsvg2-bin python3)
 TAILSUM_TEST_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
     at-spi2-core python3 python3-pyatspi openbox xclip qt6-wayland weston mutter sway wtype grim
     ibus orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
