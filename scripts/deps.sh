@@ -19,7 +19,7 @@ TAILSUM_TEST_PACKAGES=("${TAILSUM_TEST_DEPENDS[@]}")
 # cpack's Debian generator runs dpkg-shlibdeps, which needs file.
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
     dbus-daemon imagemagick lintian appstream)
-TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon)
+TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon fontconfig)
 TAILSUM_SOAK_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
     python3 python3-pyatspi)
 # Cross-build for Windows (static Qt from Debian's qt6-base source) and its tests under Wine.
