@@ -11,14 +11,14 @@ set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: font_rich.sh <command> [args...]" >&2; exit 2; }
 export LC_ALL=C
 source "$(dirname "$(realpath "$0")")/../../scripts/deps.sh"
-tailsum_install_missing fontconfig dpkg
+tailsum_install_missing fontconfig
 
 packages=(fonts-noto-core fonts-noto-extra fonts-noto-ui-extra)
 versions=$(apt-cache policy "${packages[@]}" | awk '/Candidate:/ { print $2 }' | paste -sd_)
-[ -n "$versions" ] && [[ $versions != *"(none)"* ]] || {
+if [ -z "$versions" ] || [[ $versions == *"(none)"* ]]; then
     echo "font_rich.sh: apt knows no candidate for ${packages[*]}" >&2
     exit 1
-}
+fi
 cache=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}/font-rich-$(tr -c 'A-Za-z0-9._\n' '_' <<<"$versions")
 
 if [ ! -f "$cache/.complete" ]; then
