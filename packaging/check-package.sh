@@ -85,7 +85,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-urw-base35 fonts-liberation2 qt6-translations-l10n; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi fonts-urw-base35 fonts-liberation2 \
+    qt6-translations-l10n; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 ok "Depends: $depends"
