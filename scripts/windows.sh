@@ -131,8 +131,15 @@ prepare_qt() {
 # Builds the program, its tests, the installer and the zip into build/windows.
 build_program() {
     export TAILSUM_WINDOWS_QT=$1
+    # A build configured against another static Qt keeps finding that one's packages in its
+    # cache; it starts over instead.
+    local fresh=()
+    if [ -f build/windows/CMakeCache.txt ] &&
+        ! grep -qxF "Qt6_DIR:PATH=$1/lib/cmake/Qt6" build/windows/CMakeCache.txt; then
+        fresh=(--fresh)
+    fi
     # shellcheck disable=SC2046
-    cmake --preset windows $(tailsum_cmake_flags) >/dev/null
+    cmake --preset windows "${fresh[@]}" $(tailsum_cmake_flags) >/dev/null
     cmake --build --preset windows -j "$(nproc)"
     cmake --build --preset windows --target tailsum_setup tailsum_zip
     echo "Windows build in $root/build/windows:"
