@@ -86,7 +86,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
 # Debian 13 renamed the libraries built with 64-bit time_t: libqt6core6 is libqt6core6t64 there.
-for package in libqt6widgets6 libqt6gui6 libqt6core6 fonts-urw-base35 fonts-liberation2 qt6-translations-l10n; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi fonts-urw-base35 fonts-liberation2 \
+    qt6-translations-l10n; do
     suffix=
     [[ $package != lib* ]] || suffix='(t64)?'
     grep -qE "(^|, )$package$suffix( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"

@@ -6,7 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/retry.sh"
 # the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the
 # libraries dpkg-shlibdeps finds). None holds an essential package or one of build-essential's,
 # which every Debian build has already. libxkbcommon-dev only quiets Qt's CMake files;
-# libwayland-dev and Qt's private headers let the error box ask a Wayland compositor for its place.
+# libwayland-dev and Qt's private headers let the error box ask a Wayland compositor for its place,
+# and the font stand-ins answer to the names the form asks for.
 TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev libgl-dev
     libxkbcommon-dev librsvg2-bin python3)
 TAILSUM_TEST_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
@@ -21,7 +22,7 @@ TAILSUM_TEST_PACKAGES=("${TAILSUM_TEST_DEPENDS[@]}")
 # cpack's Debian generator runs dpkg-shlibdeps, which needs file.
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
     dbus-daemon imagemagick lintian appstream)
-TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon)
+TAILSUM_STARTUP_PACKAGES=(libxcb1-dev time xvfb dbus-daemon fontconfig)
 TAILSUM_SOAK_PACKAGES=(xvfb openbox xdotool xclip x11-utils imagemagick dbus-daemon at-spi2-core
     python3 python3-pyatspi)
 # Cross-build for Windows (static Qt from Debian's qt6-base source) and its tests under Wine.

@@ -60,6 +60,55 @@ qt_configure=(
     -DFEATURE_tabletevent=OFF
     -DFEATURE_direct2d=OFF
     -DFEATURE_directwrite3=OFF
+    # Smaller code: the window's start-up is bound by Wine and the font database, not by Qt's
+    # inner loops.
+    -DFEATURE_optimize_size=ON
+    # Nothing the program never loads: no image format plugins (its icon is built in as pixels),
+    # no other calendars, time zones, MIME database, style sheets or Fusion style, and none of
+    # the widgets and dialogs the window and its tests never make. (QInputDialog stays: the
+    # Vista style's precompiled header takes in every Qt Widgets header.)
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
+    -DFEATURE_timezone=OFF
+    -DFEATURE_mimetype=OFF
+    -DFEATURE_commandlineparser=OFF
+    -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_style_fusion=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_datawidgetmapper=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_wizard=OFF
     -DQT_HOST_PATH=/usr
     "-DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir"
 )
@@ -82,8 +131,15 @@ prepare_qt() {
 # Builds the program, its tests, the installer and the zip into build/windows.
 build_program() {
     export TAILSUM_WINDOWS_QT=$1
+    # A build configured against another static Qt keeps finding that one's packages in its
+    # cache; it starts over instead.
+    local fresh=()
+    if [ -f build/windows/CMakeCache.txt ] &&
+        ! grep -qxF "Qt6_DIR:PATH=$1/lib/cmake/Qt6" build/windows/CMakeCache.txt; then
+        fresh=(--fresh)
+    fi
     # shellcheck disable=SC2046
-    cmake --preset windows $(tailsum_cmake_flags) >/dev/null
+    cmake --preset windows "${fresh[@]}" $(tailsum_cmake_flags) >/dev/null
     cmake --build --preset windows -j "$(nproc)"
     cmake --build --preset windows --target tailsum_setup tailsum_zip
     echo "Windows build in $root/build/windows:"

@@ -4,6 +4,7 @@
 # runs the program and the one-label window under callgrind on a private Xvfb until each has
 # mapped and painted, then prints both totals, their ratio and the program's top inclusive items.
 # Usage: profile.sh <build dir> [program] [seconds under callgrind, default 12]
+# BASELINE=plain compares with the program's window written in plain Qt instead.
 set -euo pipefail
 build=$(realpath "${1:?usage: profile.sh <build dir> [program] [seconds]}")
 program=$(realpath "${2:-$build/app/tailsum}")
@@ -28,11 +29,18 @@ count() {
     [ -s "$out" ] || { echo "profile.sh: callgrind wrote nothing for $*" >&2; exit 1; }
     callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
 }
-label_total=$(count "$work/label.out" "$label" --label)
+baseline_arg=--label
+baseline_name="one-label window"
+if [ "${BASELINE:-}" = plain ]; then
+    baseline_arg=--plain
+    baseline_name="plain-Qt window"
+fi
+echo "$(fc-list | wc -l) font faces"
+label_total=$(count "$work/label.out" "$label" "$baseline_arg")
 program_total=$(count "$work/program.out" "$program")
-awk -v p="$program_total" -v l="$label_total" 'BEGIN {
-    printf "instructions to the painted window: one-label window %.1f M, program %.1f M, %.2fx\n",
-        l / 1e6, p / 1e6, p / l }'
+awk -v p="$program_total" -v l="$label_total" -v name="$baseline_name" 'BEGIN {
+    printf "instructions to the painted window: %s %.1f M, program %.1f M, %.2fx\n",
+        name, l / 1e6, p / 1e6, p / l }'
 echo "program's top inclusive items (the font database and the loader are shared with the baseline):"
 callgrind_annotate --inclusive=yes "$work/program.out" 2>/dev/null \
     | grep -E 'TForm1::TForm1|TStringGrid::TStringGrid|TLabel::SetCaption|QFontDatabasePrivate::load\(|populateFontDatabase|fallbacksForFamily|QFactoryLoader::instance|QImageReader::read\(|QApplication::exec|QApplication::QApplication' \

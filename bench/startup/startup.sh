@@ -4,7 +4,8 @@
 # Xvfb: time from fork to the first mapped top-level window, and peak resident memory.
 # Usage: startup.sh <build dir> [program]   (program defaults to <build dir>/app/tailsum)
 # PAIRS (default 21) and WARMUPS (default 2) set the number of runs; BASELINE=label compares
-# against the window with one line of text instead of the empty one. Figures only, never a verdict.
+# against the window with one line of text instead of the empty one, BASELINE=plain against the
+# program's window written in plain Qt. Figures only, never a verdict.
 set -euo pipefail
 
 # A private session bus, as a desktop has: without one, libdbus may autolaunch a bus per run.
@@ -21,10 +22,16 @@ program=$(realpath "${2:-$build/app/tailsum}")
 bare="$build/bench/startup/tailsum_bare_window"
 baseline_args=()
 baseline_name="bare window"
-if [ "${BASELINE:-}" = label ]; then
+case "${BASELINE:-}" in
+label)
     baseline_args=(--label)
     baseline_name="label window"
-fi
+    ;;
+plain)
+    baseline_args=(--plain)
+    baseline_name="plain-Qt window"
+    ;;
+esac
 map_wait="$build/bench/startup/tailsum_map_wait"
 pairs=${PAIRS:-21}
 warmups=${WARMUPS:-2}
@@ -109,7 +116,7 @@ prog_least_kib=$(fastest_of 4)
 fast_ratio=$(quotient "$prog_fast_ms" "$bare_fast_ms")
 least_kib_ratio=$(quotient "$prog_least_kib" "$bare_least_kib")
 
-echo "Start-up on Xvfb, $pairs alternating pairs after $warmups warm-ups ($(nproc) cores)"
+echo "Start-up on Xvfb, $pairs alternating pairs after $warmups warm-ups ($(nproc) cores, $(fc-list | wc -l) font faces)"
 echo "program: $program"
 printf '%-30s %12s %12s %8s\n' "" "$baseline_name" "program" "ratio"
 printf '%-30s %12.1f %12.1f %7.2fx\n' "map time, fastest run, ms" "$bare_fast_ms" "$prog_fast_ms" \
@@ -125,10 +132,14 @@ for role in bare program; do
         "$(awk -v r="$role" '$1 == r { print $2 }' "$work/cross" | median)" \
         "$(awk -v r="$role" '$1 == r { print $3 }' "$work/cross" | median)"
 done
-# The goal is set against the window that already draws text; the empty one never starts fonts.
-[ "${BASELINE:-}" = label ] || exit 0
+# The goals are set against the windows that already draw text; the empty one never starts fonts.
+case "${BASELINE:-}" in
+label) goal=1.10 ;;
+plain) goal=1.03 ;;
+*) exit 0 ;;
+esac
 for pair in "map time (median):$ms_ratio" "peak RSS (median):$kib_ratio"; do
-    awk -v name="${pair%%:*}" -v r="${pair#*:}" \
+    awk -v name="${pair%%:*}" -v r="${pair#*:}" -v goal="$goal" \
         -v base="$baseline_name" \
-        'BEGIN { printf "goal %s within 1.10x of the %s: %s\n", name, base, (r <= 1.10) ? "met" : "not met" }'
+        'BEGIN { printf "goal %s within %.2fx of the %s: %s\n", name, goal, base, (r <= goal) ? "met" : "not met" }'
 done

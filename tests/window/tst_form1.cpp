@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <qpa/qplatformfontdatabase.h>
 
 namespace {
 
@@ -178,6 +179,8 @@ private Q_SLOTS:
     void geometry();
     void fonts_data();
     void fonts();
+    void fontsAfterDatabaseRebuilt_data();
+    void fontsAfterDatabaseRebuilt();
     void colours();
     void gridSettings();
     void creationAndTabOrder();
@@ -328,6 +331,20 @@ void TestForm1::fonts() {
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
     // Qt names the foundry after the family, as in "Z003 [urw]".
+    QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0), substitute);
+}
+
+// Fonts installed or removed while the program runs make Qt rebuild its font database; the
+// controls keep their stand-ins.
+void TestForm1::fontsAfterDatabaseRebuilt_data() {
+    fonts_data();
+}
+
+void TestForm1::fontsAfterDatabaseRebuilt() {
+    QFETCH(QString, control);
+    QFETCH(QString, substitute);
+    QPlatformFontDatabase::repopulateFontDatabase();
+    const QFont font = Control(control)->font();
     QCOMPARE(QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0), substitute);
 }
 
