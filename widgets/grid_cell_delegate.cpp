@@ -99,7 +99,7 @@ QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
                 }
             });
 
-    editor->setAccessibleName(GridCellAccessibleName(*grid, index));
+    editor->setAccessibleName(GridCellAccessibleName(index, grid->RowCount() - grid->FixedRows()));
     grid->EditorCreated(editor);
     return editor;
 }
