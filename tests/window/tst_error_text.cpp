@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the error box shows of hostile text, and texts longer than Qt's default field length.
-#include "Unit1.h"
 #include "application.h"
+#include "form_test.h"
 #include "int_text.h"
 
 #include <QClipboard>
@@ -66,26 +66,16 @@ QString Bytes(const char* text, qsizetype size) {
 
 } // namespace
 
-class TestErrorText : public QObject {
+class TestErrorText : public FormTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    void cleanup() { form.reset(); }
-
     void wordsKeepTheirOrder_data();
     void wordsKeepTheirOrder();
     void boxShowsWholeText_data();
     void boxShowsWholeText();
     void longPasteKeptWhole_data();
     void longPasteKeptWhole();
-
-private:
-    std::unique_ptr<TForm1> form;
 };
 
 void TestErrorText::wordsKeepTheirOrder_data() {

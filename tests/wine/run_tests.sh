@@ -17,18 +17,21 @@ wine_session_start "$out" desktop
 echo "== core tests under Wine"
 ctest --test-dir "$build" -E '^window\.' --output-on-failure --timeout 120 -j "$(nproc)"
 
-echo "== window tests under Wine"
-# Without a console Qt Test writes to the debugger; a file keeps its report.
-report=$out/tst_form1.txt
-rm -f "$report"
-status=0
-timeout 300 wine "$build/tst_form1.exe" -o "$(winepath -w "$report"),txt" \
-    >"$out/tst_form1.wine.log" 2>&1 || status=$?
-if [ ! -s "$report" ]; then
-    echo "tst_form1.exe left no report (exit $status; Wine's log: $out/tst_form1.wine.log)" >&2
-    exit 1
-fi
-# Wine lacks two calls Qt makes for every window; their messages are left out here, not in the file.
-tr -d '\r' <"$report" |
-    grep -v -e 'EnableNonClientDpiScaling() failed' -e 'fromWinHICON(), failed to GetIconInfo()' || true
-[ "$status" -eq 0 ] || { echo "tst_form1.exe failed (exit $status; report: $report)" >&2; exit 1; }
+# Without a console Qt Test writes to the debugger; a file keeps each program's report.
+for program in tst_form1 tst_string_grid tst_error_box tst_accessibility; do
+    echo "== window tests under Wine: $program"
+    report=$out/$program.txt
+    rm -f "$report"
+    status=0
+    timeout 300 wine "$build/$program.exe" -o "$(winepath -w "$report"),txt" \
+        >"$out/$program.wine.log" 2>&1 || status=$?
+    if [ ! -s "$report" ]; then
+        echo "$program.exe left no report (exit $status; Wine's log: $out/$program.wine.log)" >&2
+        exit 1
+    fi
+    # Wine lacks two calls Qt makes for every window; their messages are left out here, not in
+    # the file.
+    tr -d '\r' <"$report" |
+        grep -v -e 'EnableNonClientDpiScaling() failed' -e 'fromWinHICON(), failed to GetIconInfo()' || true
+    [ "$status" -eq 0 ] || { echo "$program.exe failed (exit $status; report: $report)" >&2; exit 1; }
+done

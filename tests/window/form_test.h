@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window's tests share: a new form for each test, shown and active, the ways they
+// type into it and compute, and a record of the error box an action opens.
+#pragma once
+
+#include "Unit1.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+struct ErrorBox {
+    QString title;
+    QString text;
+    bool stopIcon = false;
+    qsizetype buttonCount = 0;
+    QString buttonText;
+    bool buttonIcon = false;
+    bool plainText = false;
+    QRect frame;
+    QRect client;
+    bool okFocused = false;
+    bool closeButtonOnly = false;
+    const QWindow* transientParent = nullptr;
+};
+
+// Runs the action and closes the modal box it opens, if any, recording what the box showed.
+std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action);
+
+// Key events carrying each character, as a keyboard layout produces them; QTest::keyClicks
+// knows ASCII only.
+void TypeText(QWidget* widget, const QString& text);
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TForm1> form;
+
+    // The window as the user types: keystrokes into the editor of each cell in turn.
+    void TypeCells(const QStringList& texts) {
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            form->StringGrid1->SetCol(static_cast<int>(i) + 1);
+            TypeText(form->StringGrid1->InplaceEditor(), texts[i]);
+        }
+    }
+    void Compute() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+    // The form or one of its controls, by the name the data tables use.
+    QWidget* Control(const QString& name) const {
+        const std::map<QString, QWidget*> controls{
+            {"form", form.get()},       {"Label2", form->Label2},
+            {"Label1", form->Label1},   {"StringGrid1", form->StringGrid1},
+            {"Button1", form->Button1}, {"Edit1", form->Edit1},
+            {"Button2", form->Button2}};
+        return controls.at(name);
+    }
+
+private Q_SLOTS:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+};

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader is told: the controls' roles and names, the fields' text runs,
+// the result line's announcement and the error box's message.
+#include "announcement.h"
+#include "application.h"
+#include "error_box.h"
+#include "form_test.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+class TestAccessibility : public FormTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void accessibility();
+    void screenReaderRoles_data();
+    void screenReaderRoles();
+    void cellEditorNames_data();
+    void cellEditorNames();
+    void fieldTextIsOneRussianRun_data();
+    void fieldTextIsOneRussianRun();
+    void resultLineIsAnnounced();
+    void errorBoxSpeaksMessage_data();
+    void errorBoxSpeaksMessage();
+};
+
+void TestAccessibility::accessibility() {
+    TypeCells({"17"});
+    form->Edit1->setText(QStringLiteral("1"));
+    Compute();
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->text(QAccessible::Name), form->Caption());
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form->StringGrid1);
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->columnCount(), 12);
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("17"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Edit1)->role(), QAccessible::EditableText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Button1)->text(QAccessible::Name),
+             QStringLiteral("Вычислить"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name),
+             QStringLiteral("Введите колличество последних чисел"));
+    QVERIFY(form->Label2->accessibleName().isEmpty());
+    QVERIFY(QAccessible::queryAccessibleInterface(form->Label2)
+                ->text(QAccessible::Name)
+                .contains(QStringLiteral(" 0 17 0 ")));
+}
+
+void TestAccessibility::screenReaderRoles_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    // A bare top-level QWidget is a filler to AT-SPI, and a screen reader cannot say its title.
+    QTest::newRow("the form is a window") << "form" << QAccessible::Window;
+    QTest::newRow("the grid is a table") << "StringGrid1" << QAccessible::Table;
+    QTest::newRow("the count field is a text") << "Edit1" << QAccessible::EditableText;
+}
+
+void TestAccessibility::screenReaderRoles() {
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control(control));
+    QCOMPARE(accessible->role(), role);
+    // Each has a name of its own: the form its caption, the grid "Массив", the field its prompt.
+    QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+}
+
+void TestAccessibility::cellEditorNames_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("an empty cell is blank") << QStringList() << 1 << "Столбец 1, пусто";
+    QTest::newRow("a cell with text") << QStringList{"5"} << 1 << "Столбец 1";
+    QTest::newRow("the last column") << QStringList() << 11 << "Столбец 11, пусто";
+    QTest::newRow("a blank typed into a cell") << QStringList{"", " "} << 2 << "Столбец 2";
+}
+
+void TestAccessibility::cellEditorNames() {
+    QFETCH(QStringList, cells);
+    QFETCH(int, col);
+    QFETCH(QString, name);
+    TypeCells(cells);
+    // Arriving from elsewhere: the editor is made anew for the cell.
+    form->StringGrid1->SetCol(col == 1 ? 2 : 1);
+    form->StringGrid1->SetCol(col);
+    QAccessibleInterface* editor =
+        QAccessible::queryAccessibleInterface(form->StringGrid1->InplaceEditor());
+    QCOMPARE(editor->text(QAccessible::Name), name);
+    QCOMPARE(editor->role(), QAccessible::EditableText);
+    QVERIFY(editor->state().editable);
+}
+
+void TestAccessibility::fieldTextIsOneRussianRun_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    // Qt's own runs are empty, and Orca then leaves out a field's last character.
+    QTest::newRow("three characters") << "abc" << 0;
+    QTest::newRow("one character") << "5" << 0;
+    QTest::newRow("asked at the last character") << "-2147483648" << 10;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestAccessibility::fieldTextIsOneRussianRun() {
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    form->Edit1->setText(text);
+    TypeCells({text});
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{form->Edit1, form->StringGrid1->InplaceEditor()}) {
+        QAccessibleTextInterface* textInterface =
+            QAccessible::queryAccessibleInterface(field)->textInterface();
+        QVERIFY(textInterface != nullptr);
+        int start = -1;
+        int end = -1;
+        const QString attributes = textInterface->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, text.size());
+        QVERIFY2(attributes.contains(QStringLiteral("language:ru-RU")), qPrintable(attributes));
+        QCOMPARE(textInterface->text(0, textInterface->characterCount()), text);
+    }
+}
+
+void TestAccessibility::resultLineIsAnnounced() {
+    TypeCells({"17"});
+    form->Edit1->setText(QStringLiteral("1"));
+    form->Button1->setFocus();
+    Compute();
+    QWidget* announcer = WindowAnnouncer(*form);
+    QVERIFY(announcer != nullptr);
+    QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("0 17 0 0 0 0 0 0 0 0 0 0"));
+    // The focus stays on the button, and the line is not read as a second one.
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QVERIFY(announcer->focusPolicy() == Qt::NoFocus);
+
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("пусто"));
+    QCOMPARE(WindowAnnouncer(*form), announcer);
+}
+
+void TestAccessibility::errorBoxSpeaksMessage_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("markup as text") << "<b>7</b>"
+                                    << "'<b>7</b>' is not a valid integer value.";
+    // The marks that keep a right-to-left text apart on the screen are not read.
+    QTest::newRow("right-to-left text, without its isolate")
+        << QStringLiteral("\u05D0\u05D1")
+        << QStringLiteral("'\u05D0\u05D1' is not a valid integer value.");
+    QTest::newRow("a long text is cut with an ellipsis")
+        << QString(1000, QLatin1Char('7'))
+        << QLatin1Char('\'') + QString(499, QLatin1Char('7')) + QChar(0x2026);
+}
+
+void TestAccessibility::errorBoxSpeaksMessage() {
+    QFETCH(QString, count);
+    QFETCH(QString, spoken);
+    form->Edit1->setText(count);
+    QString description;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+        description = alert->role() == QAccessible::AlertMessage
+                          ? alert->text(QAccessible::Description)
+                          : QStringLiteral("not an alert");
+        shown = box->TextView()->toPlainText();
+        QTest::keyClick(box, Qt::Key_Enter);
+    });
+    Compute();
+    QCOMPARE(description, spoken);
+    // The box itself still shows the whole message.
+    QVERIFY(shown.contains(count));
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestAccessibility test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"

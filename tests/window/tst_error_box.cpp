@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The error box: what it shows, where it opens and how it closes, its title and the
+// message's full stop.
+#include "application.h"
+#include "error_box.h"
+#include "form_test.h"
+
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+class TestErrorBox : public FormTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorBox_data();
+    void errorBox();
+    void computeAtStartShowsEmptyCountError();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorBoxText_data();
+    void errorBoxText();
+    void errorBoxShowsWholeText_data();
+    void errorBoxShowsWholeText();
+};
+
+void TestErrorBox::errorBox_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty count") << QStringList{} << ""
+                                 << "'' is not a valid integer value.";
+    QTest::newRow("markup stays plain text") << QStringList{} << "<b>7</b>"
+                                             << "'<b>7</b>' is not a valid integer value.";
+    QTest::newRow("trailing blank in cell") << QStringList{"1", "7 "} << "1"
+                                            << "'7 ' is not a valid integer value.";
+    QTest::newRow("bad cell wins over bad count") << QStringList{"1", "2", "abc"} << "x"
+                                                  << "'abc' is not a valid integer value.";
+    QTest::newRow("cyrillic text")
+        << QStringList{"пять"} << "1" << QStringLiteral("'пять' is not a valid integer value.");
+}
+
+void TestErrorBox::errorBox() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    // A line from an earlier command must survive the failed one.
+    form->Edit1->setText(QStringLiteral("1"));
+    Compute();
+    const QString lineBefore = form->Label2->Caption();
+    TypeCells(cells);
+    form->Edit1->setText(count);
+
+    const auto box = CloseErrorBoxAfter([this] { Compute(); });
+    QVERIFY(box.has_value());
+    QCOMPARE(box->text, message);
+    QCOMPARE(box->title, Application->Title());
+    QVERIFY(box->stopIcon);
+    QCOMPARE(box->buttonCount, 1);
+    QCOMPARE(box->buttonText, QStringLiteral("OK"));
+    QVERIFY(!box->buttonIcon);
+    QVERIFY(box->plainText);
+    QVERIFY(box->okFocused);
+    // A dialog of the window, over its middle, that can only be closed.
+    QVERIFY(box->closeButtonOnly);
+    QCOMPARE(box->transientParent, form->windowHandle());
+    // Without window frames the box is centred to the pixel. Qt places it before it has a frame
+    // of its own, and a system that adds frames and its own metrics (Windows) may move it a little
+    // from there: over the window's middle tenth is still over its middle.
+    const QSize frames = form->frameGeometry().size() - form->geometry().size() +
+                         box->frame.size() - box->client.size();
+    const QPoint offCentre = box->frame.center() - form->frameGeometry().center();
+    const QSize room = frames.isNull() ? QSize(2, 2) : form->frameGeometry().size() / 10;
+    QVERIFY2(std::abs(offCentre.x()) <= room.width() && std::abs(offCentre.y()) <= room.height(),
+             qPrintable(QStringLiteral("box centre off by %1,%2; frames %3x%4")
+                            .arg(offCentre.x())
+                            .arg(offCentre.y())
+                            .arg(frames.width())
+                            .arg(frames.height())));
+
+    QCOMPARE(form->Label2->Caption(), lineBefore);
+    QCOMPARE(form->Edit1->text(), count);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        QCOMPARE(form->StringGrid1->Cells(static_cast<int>(i) + 1, 0), cells[i]);
+    }
+    QVERIFY(form->isVisible());
+}
+
+void TestErrorBox::computeAtStartShowsEmptyCountError() {
+    const auto box = CloseErrorBoxAfter([this] { Compute(); });
+    QVERIFY(box.has_value());
+    QCOMPARE(box->text, QStringLiteral("'' is not a valid integer value."));
+    QVERIFY(form->Label2->Caption().isEmpty());
+}
+
+void TestErrorBox::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/tailsum"
+                               << "tailsum";
+    QTest::newRow("cut at first full stop") << "/opt/x/tail.sum.bin"
+                                            << "tail";
+    QTest::newRow("first letter kept, rest lowered") << "/tmp/TailSUM.EXE"
+                                                     << "Tailsum";
+    QTest::newRow("bare name") << "Project1"
+                               << "Project1";
+}
+
+void TestErrorBox::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitleFromPath(path), title);
+}
+
+void TestErrorBox::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter gets a full stop") << "bad value"
+                                             << "bad value.";
+    QTest::newRow("full stop kept") << "done."
+                                    << "done.";
+    QTest::newRow("sorts before full stop") << "what!"
+                                            << "what!";
+    QTest::newRow("non-ASCII sorts after") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestErrorBox::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestErrorBox::errorBoxShowsWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "'abc' is not a valid integer value.";
+    QTest::newRow("150 digits") << QLatin1Char('\'') + QString(150, QLatin1Char('9')) +
+                                       QStringLiteral("' is not a valid integer value.");
+    QTest::newRow("1 MiB") << QLatin1Char('\'') + QString(1 << 20, QLatin1Char('7')) +
+                                  QStringLiteral("' is not a valid integer value.");
+    QTest::newRow("many lines") << QStringLiteral("line\n").repeated(500) + QStringLiteral("end.");
+}
+
+void TestErrorBox::errorBoxShowsWholeText() {
+    QFETCH(QString, text);
+    std::optional<QString> last;
+    bool fitsScreen = false;
+    bool scrollsToEnd = false;
+    std::optional<std::array<QSize, 3>> sizes;
+    QTimer::singleShot(0, [&] {
+        auto* box = dynamic_cast<TErrorBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        QPlainTextEdit* view = box->TextView();
+        last = view->toPlainText();
+        sizes = {box->size(), box->minimumSize(), box->maximumSize()};
+        fitsScreen = box->screen()->availableGeometry().contains(box->frameGeometry()) &&
+                     box->OkButton()->isVisible() &&
+                     box->rect().contains(box->OkButton()->geometry());
+        // Scrolled to its end, the view shows the message's last line.
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        const QTextCursor end = view->cursorForPosition(
+            QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1));
+        scrollsToEnd = end.position() >= text.size() - 40;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    TErrorBox::Show(form.get(), Application->Title(), text);
+    QVERIFY(last.has_value());
+    QCOMPARE(last->size(), text.size());
+    QVERIFY(*last == text);
+    QVERIFY(fitsScreen);
+    QVERIFY(scrollsToEnd);
+    // Fixed to its content: nothing can maximise or resize it into a broken layout.
+    QVERIFY(sizes.has_value());
+    QCOMPARE((*sizes)[1], (*sizes)[0]);
+    QCOMPARE((*sizes)[2], (*sizes)[0]);
+}
+
+int main(int argc, char* argv[]) {
+    TApplication application(argc, argv);
+    TestErrorBox test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_error_box.moc"
