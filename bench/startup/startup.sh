@@ -125,8 +125,9 @@ printf '%-30s %12.1f %12.1f %7.2fx\n' "map time, median, ms" "$bare_ms" "$prog_m
 printf '%-30s %12.0f %12.0f %7.2fx\n' "peak RSS, least, KiB" "$bare_least_kib" "$prog_least_kib" \
     "$least_kib_ratio"
 printf '%-30s %12.0f %12.0f %7.2fx\n' "peak RSS, median, KiB" "$bare_kib" "$prog_kib" "$kib_ratio"
-echo "(median rows: the median of the $pairs pairs' ratios, the figure the README quotes; on a quiet"
-echo " machine the fastest runs' ratio is the purer one, on a shared one it swings with the load)"
+echo "(median rows: the median of the $pairs pairs' ratios, the figure docs/benchmarks.md quotes;"
+echo " on a quiet machine the fastest runs' ratio is the purer one, on a shared one it swings"
+echo " with the load)"
 for role in bare program; do
     printf 'peak RSS cross-check, %s: wait4 %s KiB, time -v %s KiB (medians of 3)\n' "$role" \
         "$(awk -v r="$role" '$1 == r { print $2 }' "$work/cross" | median)" \
