@@ -177,6 +177,41 @@ try {
   const closedByClick = await settled('07-box-closed-by-click');
   check('a click on OK closes the box', differingPixels(computed, closedByClick, withoutCaret.slice(0, 1)) === 0);
 
+  // The keyboard after the box, however it closed, at once and without a click: the compute
+  // button has it again; Tab, End, Backspace and digits edit the count; Shift+Tab goes back into
+  // the grid, where digits land in the current cell (the first, whose 7 is typed anew).
+  const keyboardOwner = () => page.evaluate(() => window.tailsumKeyboardOwner());
+  const boxClosings = [
+    ['Enter', async () => page.keyboard.press('Enter')],
+    ['Escape', async () => page.keyboard.press('Escape')],
+    ['a click on OK', async () => page.mouse.click(box.x + ok.x, box.y + ok.y)],
+    ['Enter after a click on the blocked form', async () => {
+      await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
+      await page.keyboard.press('Enter');
+    }],
+  ];
+  for (const [index, [how, close]] of boxClosings.entries()) {
+    await page.mouse.click(box.x + countField.x, box.y + countField.y, { clickCount: 3 });
+    await page.keyboard.type('abc');
+    await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
+    await settled(`07-box-${index}`);
+    await close();
+    const closed = await keyboardOwner();
+    check(`after the box closed by ${how} the compute button has the keyboard`,
+          closed.window === caption && closed.widget === 'QPushButton' && closed.text === 'Вычислить',
+          JSON.stringify(closed));
+    for (const key of ['Tab', 'End', 'Backspace']) await page.keyboard.press(key);
+    await page.keyboard.type('3');
+    const count = await keyboardOwner();
+    check(`after the box closed by ${how} Tab, End, Backspace and digits edit the count`,
+          !count.inGrid && count.text === 'ab3', JSON.stringify(count));
+    for (const key of ['Shift+Tab', 'Shift+Tab', 'End', 'Backspace']) await page.keyboard.press(key);
+    await page.keyboard.type('7');
+    const cell = await keyboardOwner();
+    check(`after the box closed by ${how} Shift+Tab and digits reach a cell`,
+          cell.inGrid && cell.widget === 'QLineEdit' && cell.text === '7', JSON.stringify(cell));
+  }
+
   // "Еще раз" blanks the result line.
   await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
   const blanked = await settled('08-again');
