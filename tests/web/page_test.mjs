@@ -91,12 +91,18 @@ try {
   console.log(`window drawn ${drawnAfter.toFixed(0)} ms after navigation`);
   // The program's screen: Qt draws each window on a canvas of its own in a shadow root below it.
   const canvas = page.locator('#screen');
-  // Settles once two pictures in a row agree outside the caret, within 5 s.
+  // Settles once two pictures in a row agree outside the caret, within 5 s. The picture is of
+  // the pixels the form is drawn on: centred, it may start half a pixel in, where the browser
+  // draws it from the next whole pixel (an element's own screenshot would start a pixel early).
   async function settledPicture(element, name) {
-    let previous = PNG.sync.read(await element.screenshot());
+    const shoot = async () => {
+      const b = await element.boundingBox();
+      return page.screenshot({ clip: { x: Math.round(b.x), y: Math.round(b.y), width: b.width, height: b.height } });
+    };
+    let previous = PNG.sync.read(await shoot());
     for (let i = 0; i < 50; ++i) {
       await page.waitForTimeout(100);
-      const shot = await element.screenshot();
+      const shot = await shoot();
       const image = PNG.sync.read(shot);
       if (differingPixels(previous, image, withoutCaret) === 0) {
         fs.writeFileSync(path.join(outDir, `${name}.png`), shot);
