@@ -275,6 +275,28 @@ try {
     check(`the keyboard works after the menu closed by ${how}`, typed === `${70 + index}\t10`, JSON.stringify(typed));
   }
 
+  // The menu's Вставить pastes what the system clipboard holds, not the grid's own last copy
+  // (the two cells copied just above), and the cell keeps it.
+  const menuPastes = [
+    ['a number', '58'],
+    ['a negative number', '-4'],
+  ];
+  for (const [index, [what, text]] of menuPastes.entries()) {
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await page.mouse.click(cellCentre(9).x, cellCentre(9).y, { button: 'right' });
+    await settled(`13-menu-paste-${index}`);
+    await page.mouse.click(menuItem(9, menuRows.paste).x, menuItem(9, menuRows.paste).y);
+    let pasted;
+    for (let i = 0; i < 50 && (pasted = await keyboardOwner()).text !== text; ++i) {
+      await page.waitForTimeout(100);
+    }
+    check(`the menu's Вставить pastes ${what} from the system clipboard into the cell`,
+          pasted.inGrid && pasted.text === text, `${JSON.stringify(pasted)} within 5 s`);
+    await page.keyboard.press('Enter');
+    const kept = await copyCells(10, 9);
+    check(`the cell keeps ${what} pasted by the menu`, kept === `${text}\t10`, JSON.stringify(kept));
+  }
+
   // A browser smaller than the form: the page scrolls, nothing of the form is cut off.
   await page.setViewportSize({ width: 600, height: 400 });
   const fit = await page.evaluate(() => {
