@@ -9,6 +9,86 @@
 
 static_qt_cache_dir=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}
 
+# The configure options the Windows and the browser builds share: a static Qt of Core, Gui and
+# Widgets, third-party code from Qt's own bundled copies, the host's Qt tools, and none of the
+# modules, formats, calendars and widgets the program and its tests never use, so neither the
+# program file nor the page carries them. Each build adds its own beside this list.
+qt_host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
+static_qt_shared_configure=(
+    -DBUILD_SHARED_LIBS=OFF
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_BUILD_BENCHMARKS=OFF
+    # Smaller code: start-up is bound by the platform and the font database, not by Qt's inner loops.
+    -DFEATURE_optimize_size=ON
+    # Qt's own copies of the third-party libraries, and no ICU, GLib or zstd.
+    -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_libb2=OFF
+    -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_png=OFF
+    -DFEATURE_system_sqlite=OFF
+    -DFEATURE_system_zlib=OFF
+    -DFEATURE_zstd=OFF
+    -DFEATURE_icu=OFF
+    -DFEATURE_glib=OFF
+    # Modules the program never uses.
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_vulkan=OFF
+    # Parts of Core, Gui and Widgets the window never loads: image formats (its icon is built in
+    # as pixels), other calendars, time zones, and the widgets and dialogs it never makes.
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_hijricalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF
+    -DFEATURE_timezone=OFF
+    -DFEATURE_commandlineparser=OFF
+    -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_datawidgetmapper=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_wizard=OFF
+    # moc, rcc and uic are the host's, from the same qt6-base source.
+    -DQT_HOST_PATH=/usr
+    "-DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir"
+)
+
 qt_version() {
     dpkg-query -W -f='${Version}' qt6-base-dev
 }

@@ -29,89 +29,21 @@ source scripts/web_root.sh
 export LC_ALL=C
 
 emscripten_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-qt_host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 # Debian's emcc runs its JavaScript parts with node; a node not from Debian needs to be told
 # where Debian's modules (acorn, ...) are.
 export NODE_PATH=/usr/share/nodejs
 # Qt's CMake looks for emscripten in an SDK folder; Debian's installation stands in for one.
 export EMSDK=$root/build/emsdk
 
-# Core, Gui and Widgets without threads, and without the parts of them the program does not use,
-# which a page would download for nothing. The widgets draw on a 2D canvas, so the page needs no
-# WebGL; Qt's wasm platform itself still needs OpenGL to build.
+# The page's own: Qt for wasm without threads. The widgets draw on a 2D canvas, so the page
+# needs no WebGL; Qt's wasm platform itself still needs OpenGL to build.
 qt_configure=(
+    "${static_qt_shared_configure[@]}"
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
-    -DBUILD_SHARED_LIBS=OFF
-    -DCMAKE_BUILD_TYPE=Release
-    -DQT_BUILD_EXAMPLES=OFF
-    -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_thread=OFF
-    -DFEATURE_optimize_size=ON
-    -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_system_freetype=OFF
-    -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_libb2=OFF
-    -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_png=OFF
-    -DFEATURE_system_sqlite=OFF
-    -DFEATURE_system_zlib=OFF
-    -DFEATURE_zstd=OFF
-    -DFEATURE_icu=OFF
-    -DFEATURE_glib=OFF
-    -DFEATURE_sql=OFF
-    -DFEATURE_network=OFF
-    -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF
-    -DFEATURE_concurrent=OFF
-    -DFEATURE_xml=OFF
-    -DFEATURE_vulkan=OFF
     -DFEATURE_opengl=ON
-    # Unused parts of Core, Gui and Widgets.
-    -DFEATURE_jalalicalendar=OFF
-    -DFEATURE_hijricalendar=OFF
-    -DFEATURE_islamiccivilcalendar=OFF
-    -DFEATURE_timezone=OFF
-    -DFEATURE_commandlineparser=OFF
-    -DFEATURE_sharedmemory=OFF
-    -DFEATURE_systemsemaphore=OFF
-    -DFEATURE_gif=OFF
-    -DFEATURE_ico=OFF
-    -DFEATURE_jpeg=OFF
-    -DFEATURE_movie=OFF
-    -DFEATURE_pdf=OFF
-    -DFEATURE_textmarkdownreader=OFF
-    -DFEATURE_textmarkdownwriter=OFF
-    -DFEATURE_textodfwriter=OFF
-    -DFEATURE_calendarwidget=OFF
-    -DFEATURE_colordialog=OFF
-    -DFEATURE_columnview=OFF
-    -DFEATURE_commandlinkbutton=OFF
-    -DFEATURE_datawidgetmapper=OFF
-    -DFEATURE_datetimeedit=OFF
-    -DFEATURE_dial=OFF
-    -DFEATURE_dockwidget=OFF
-    -DFEATURE_errormessage=OFF
-    -DFEATURE_filedialog=OFF
-    -DFEATURE_fontcombobox=OFF
-    -DFEATURE_fontdialog=OFF
-    -DFEATURE_graphicsview=OFF
     -DFEATURE_inputdialog=OFF
-    -DFEATURE_keysequenceedit=OFF
-    -DFEATURE_lcdnumber=OFF
-    -DFEATURE_mdiarea=OFF
-    -DFEATURE_progressdialog=OFF
-    -DFEATURE_splashscreen=OFF
-    -DFEATURE_syntaxhighlighter=OFF
-    -DFEATURE_textbrowser=OFF
-    -DFEATURE_toolbox=OFF
-    -DFEATURE_treewidget=OFF
-    -DFEATURE_undoview=OFF
-    -DFEATURE_wizard=OFF
     "-DCMAKE_TOOLCHAIN_FILE=$emscripten_toolchain"
-    -DQT_HOST_PATH=/usr
-    "-DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir"
 )
 
 qt_cache_key() {

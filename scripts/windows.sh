@@ -22,36 +22,11 @@ source scripts/static_qt.sh
 export LC_ALL=C
 
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
-qt_host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 
-# The modules the program and its tests use; everything else stays off, third-party code comes
-# from Qt's own bundled copies, and the C/C++ runtime is linked in.
+# Windows' own: the C/C++ runtime linked in, no OpenGL, and what the +dfsg source lacks.
 qt_configure=(
-    -DBUILD_SHARED_LIBS=OFF
-    -DCMAKE_BUILD_TYPE=Release
-    -DQT_BUILD_EXAMPLES=OFF
-    -DQT_BUILD_TESTS=OFF
-    -DQT_BUILD_BENCHMARKS=OFF
+    "${static_qt_shared_configure[@]}"
     -DFEATURE_static_runtime=ON
-    -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_system_freetype=OFF
-    -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_libb2=OFF
-    -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_png=OFF
-    -DFEATURE_system_sqlite=OFF
-    -DFEATURE_system_zlib=OFF
-    -DFEATURE_zstd=OFF
-    -DFEATURE_icu=OFF
-    -DFEATURE_glib=OFF
-    -DFEATURE_sql=OFF
-    -DFEATURE_network=OFF
-    -DFEATURE_dbus=OFF
-    -DFEATURE_printsupport=OFF
-    -DFEATURE_concurrent=OFF
-    -DFEATURE_xml=OFF
-    -DFEATURE_vulkan=OFF
     -DINPUT_opengl=no
     -DFEATURE_opengl=OFF
     -DFEATURE_opengl_dynamic=OFF
@@ -60,57 +35,11 @@ qt_configure=(
     -DFEATURE_tabletevent=OFF
     -DFEATURE_direct2d=OFF
     -DFEATURE_directwrite3=OFF
-    # Smaller code: the window's start-up is bound by Wine and the font database, not by Qt's
-    # inner loops.
-    -DFEATURE_optimize_size=ON
-    # Nothing the program never loads: no image format plugins (its icon is built in as pixels),
-    # no other calendars, time zones, MIME database, style sheets or Fusion style, and none of
-    # the widgets and dialogs the window and its tests never make. (QInputDialog stays: the
-    # Vista style's precompiled header takes in every Qt Widgets header.)
-    -DFEATURE_gif=OFF
-    -DFEATURE_ico=OFF
-    -DFEATURE_jpeg=OFF
-    -DFEATURE_movie=OFF
-    -DFEATURE_pdf=OFF
-    -DFEATURE_textmarkdownreader=OFF
-    -DFEATURE_textmarkdownwriter=OFF
-    -DFEATURE_textodfwriter=OFF
-    -DFEATURE_jalalicalendar=OFF
-    -DFEATURE_hijricalendar=OFF
-    -DFEATURE_islamiccivilcalendar=OFF
-    -DFEATURE_timezone=OFF
+    # No MIME database, style sheets or Fusion style. (QInputDialog stays, unlike the page's:
+    # the Vista style's precompiled header takes in every Qt Widgets header.)
     -DFEATURE_mimetype=OFF
-    -DFEATURE_commandlineparser=OFF
-    -DFEATURE_sharedmemory=OFF
-    -DFEATURE_systemsemaphore=OFF
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_style_fusion=OFF
-    -DFEATURE_calendarwidget=OFF
-    -DFEATURE_colordialog=OFF
-    -DFEATURE_columnview=OFF
-    -DFEATURE_commandlinkbutton=OFF
-    -DFEATURE_datawidgetmapper=OFF
-    -DFEATURE_datetimeedit=OFF
-    -DFEATURE_dial=OFF
-    -DFEATURE_dockwidget=OFF
-    -DFEATURE_errormessage=OFF
-    -DFEATURE_filedialog=OFF
-    -DFEATURE_fontcombobox=OFF
-    -DFEATURE_fontdialog=OFF
-    -DFEATURE_graphicsview=OFF
-    -DFEATURE_keysequenceedit=OFF
-    -DFEATURE_lcdnumber=OFF
-    -DFEATURE_mdiarea=OFF
-    -DFEATURE_progressdialog=OFF
-    -DFEATURE_splashscreen=OFF
-    -DFEATURE_syntaxhighlighter=OFF
-    -DFEATURE_textbrowser=OFF
-    -DFEATURE_toolbox=OFF
-    -DFEATURE_treewidget=OFF
-    -DFEATURE_undoview=OFF
-    -DFEATURE_wizard=OFF
-    -DQT_HOST_PATH=/usr
-    "-DQT_HOST_PATH_CMAKE_DIR=$qt_host_cmake_dir"
 )
 
 qt_cache_key() {
