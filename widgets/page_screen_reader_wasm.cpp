@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "announcement.h"
+#include "label.h"
+#include "page_screen_reader.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QTimer>
+#include <QWidget>
+#include <emscripten/val.h>
+#include <string>
+#include <utility>
+
+namespace {
+
+using emscripten::val;
+
+// Attributes and texts are set only when they change: a screen reader takes each change as news.
+void SetAttribute(val& element, const char* name, const QString& value) {
+    const std::string text = value.toStdString();
+    const val old = element.call<val>("getAttribute", std::string(name));
+    if (old.isNull() || old.as<std::string>() != text) {
+        element.call<void>("setAttribute", std::string(name), text);
+    }
+}
+
+void SetOrRemoveAttribute(val& element, const char* name, const QString& value) {
+    if (value.isEmpty()) {
+        element.call<void>("removeAttribute", std::string(name));
+    } else {
+        SetAttribute(element, name, value);
+    }
+}
+
+// A live region says a text again only when its text node is replaced, even by the same text.
+void SetText(val& element, const QString& text, bool anew) {
+    const std::string wanted = text.toStdString();
+    if (anew || element["textContent"].as<std::string>() != wanted) {
+        element.set("textContent", wanted);
+    }
+}
+
+QString Key(const QObject* object, const QString& part) {
+    return QString::number(reinterpret_cast<quintptr>(object), 16) + QLatin1Char(':') + part;
+}
+
+class TScreenReaderTree : public QObject {
+public:
+    TScreenReaderTree(QWidget& form, val root)
+        : QObject(&form)
+        , form(form)
+        , root(std::move(root))
+        , document(val::global("document")) {
+        refresh.setSingleShot(true);
+        refresh.setInterval(0);
+        connect(&refresh, &QTimer::timeout, this, &TScreenReaderTree::Refresh);
+        connect(qApp, &QApplication::focusChanged, this, [this] { refresh.start(); });
+        qApp->installEventFilter(this);
+        refresh.start();
+    }
+
+protected:
+    // Whatever may change a name, a value or the focus is followed by one refresh, once the
+    // events waiting have been handled.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget != nullptr && !widget->isWindow() && widget == WindowAnnouncer(*widget)) {
+                announced = widget->accessibleName();
+            }
+            [[fallthrough]];
+        case QEvent::Hide:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::InputMethod:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (!refresh.isActive()) {
+                refresh.start();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct TElement {
+        val element;
+        quint64 generation = 0;
+    };
+
+    void Refresh() {
+        ++generation;
+        focusTarget = val::undefined();
+        focusInterface = nullptr;
+        int at = 0;
+        RenderWindow(form, at);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != &form) {
+                RenderWindow(*window, at);
+            }
+        }
+        for (auto it = elements.begin(); it != elements.end();) {
+            if (it->generation != generation) {
+                it->element.call<void>("remove");
+                it = elements.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        FollowFocus();
+        announced.clear();
+    }
+
+    // The element under this key, made on first use, as the index-th child of its parent.
+    val Element(const QString& key, const char* tag, val& parent, int& index) {
+        auto it = elements.find(key);
+        if (it == elements.end()) {
+            it = elements.insert(key, {document.call<val>("createElement", std::string(tag))});
+        }
+        it->generation = generation;
+        const val there = parent["children"][index];
+        if (!there.strictlyEquals(it->element)) {
+            parent.call<void>("insertBefore", it->element,
+                              there.isUndefined() ? val::null() : there);
+        }
+        ++index;
+        return it->element;
+    }
+
+    void Focusable(val& element, QAccessibleInterface& accessible) {
+        SetAttribute(element, "tabindex", QStringLiteral("-1"));
+        if (accessible.object() != nullptr && accessible.object() == QApplication::focusWidget()) {
+            focusTarget = element;
+            focusInterface = &accessible;
+        }
+    }
+
+    void RenderWindow(QWidget& window, int& at) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+        if (!window.isVisible() || accessible == nullptr) {
+            return;
+        }
+        const QAccessible::Role role = accessible->role();
+        if (role != QAccessible::Window && role != QAccessible::Dialog &&
+            role != QAccessible::AlertMessage) {
+            return;
+        }
+        val element = Element(Key(&window, QStringLiteral("window")), "div", root, at);
+        if (role != QAccessible::Window) {
+            SetAttribute(element, "role",
+                         role == QAccessible::AlertMessage ? QStringLiteral("alertdialog")
+                                                           : QStringLiteral("dialog"));
+            SetAttribute(element, "aria-label", accessible->text(QAccessible::Name));
+            SetOrRemoveAttribute(element, "aria-description",
+                                 accessible->text(QAccessible::Description));
+            SetOrRemoveAttribute(element, "aria-modal",
+                                 window.isModal() ? QStringLiteral("true") : QString());
+        }
+        // Behind a modal box the rest is out of reach, to a screen reader too.
+        const QWidget* modal = QApplication::activeModalWidget();
+        SetOrRemoveAttribute(element, "aria-hidden",
+                             modal != nullptr && modal != &window ? QStringLiteral("true")
+                                                                  : QString());
+        RenderChildren(element, *accessible);
+    }
+
+    void RenderChildren(val& parent, QAccessibleInterface& accessible) {
+        int at = 0;
+        for (int i = 0; i < accessible.childCount(); ++i) {
+            if (QAccessibleInterface* child = accessible.child(i)) {
+                Render(parent, at, *child);
+            }
+        }
+    }
+
+    void Render(val& parent, int& at, QAccessibleInterface& accessible) {
+        if (!accessible.isValid() || accessible.state().invisible) {
+            return;
+        }
+        switch (accessible.role()) {
+        case QAccessible::PushButton:
+            RenderButton(parent, at, accessible);
+            break;
+        case QAccessible::EditableText:
+            RenderEdit(parent, at, accessible);
+            break;
+        case QAccessible::StaticText:
+            RenderLabel(parent, at, accessible);
+            break;
+        case QAccessible::Table:
+            RenderTable(parent, at, accessible);
+            break;
+        case QAccessible::Notification:
+            // What it says reaches the page through the label that announced it.
+            break;
+        default:
+            // A scroll area, a viewport, a group: only what they hold is seen.
+            RenderChildren(parent, accessible);
+            break;
+        }
+    }
+
+    void RenderButton(val& parent, int& at, QAccessibleInterface& accessible) {
+        val button =
+            Element(Key(accessible.object(), QStringLiteral("button")), "button", parent, at);
+        SetAttribute(button, "type", QStringLiteral("button"));
+        SetText(button, accessible.text(QAccessible::Name), false);
+        SetOrRemoveAttribute(button, "aria-disabled",
+                             accessible.state().disabled ? QStringLiteral("true") : QString());
+        Focusable(button, accessible);
+    }
+
+    void RenderEdit(val& parent, int& at, QAccessibleInterface& accessible) {
+        const QAccessible::State state = accessible.state();
+        const QString value = accessible.text(QAccessible::Value);
+        val edit = val::undefined();
+        if (state.multiLine) {
+            // A box's message: a text area, read whole.
+            edit = Element(Key(accessible.object(), QStringLiteral("text")), "div", parent, at);
+            SetAttribute(edit, "role", QStringLiteral("textbox"));
+            SetAttribute(edit, "aria-multiline", QStringLiteral("true"));
+            SetOrRemoveAttribute(edit, "aria-readonly",
+                                 state.readOnly ? QStringLiteral("true") : QString());
+            SetText(edit, value, false);
+        } else {
+            edit = Element(Key(accessible.object(), QStringLiteral("input")), "input", parent, at);
+            SetAttribute(edit, "type", QStringLiteral("text"));
+            SetOrRemoveAttribute(edit, "readonly",
+                                 state.readOnly ? QStringLiteral("readonly") : QString());
+            if (edit["value"].as<std::string>() != value.toStdString()) {
+                edit.set("value", value.toStdString());
+            }
+        }
+        SetOrRemoveAttribute(edit, "aria-label", accessible.text(QAccessible::Name));
+        SetOrRemoveAttribute(edit, "aria-description", accessible.text(QAccessible::Description));
+        SetAttribute(edit, "lang", QStringLiteral("ru"));
+        Focusable(edit, accessible);
+    }
+
+    // A label of the program's own is a status line: a change of its text is read out, and a
+    // blank one reads as blank, as the desktop announces it.
+    void RenderLabel(val& parent, int& at, QAccessibleInterface& accessible) {
+        const bool statusLine = dynamic_cast<TLabel*>(accessible.object()) != nullptr;
+        QString text = accessible.text(QAccessible::Name).simplified();
+        if (statusLine && text.isEmpty()) {
+            text = QStringLiteral("пусто");
+        }
+        if (text.isEmpty()) {
+            return;
+        }
+        text = SpokenText(text);
+        val label = Element(Key(accessible.object(), QStringLiteral("label")), "p", parent, at);
+        if (statusLine) {
+            SetAttribute(label, "aria-live", QStringLiteral("polite"));
+            SetAttribute(label, "aria-atomic", QStringLiteral("true"));
+        }
+        SetText(label, text, statusLine && text == announced);
+    }
+
+    // A grid of rows of cells; the current cell holds its editor while one is open.
+    void RenderTable(val& parent, int& at, QAccessibleInterface& accessible) {
+        QAccessibleTableInterface* table = accessible.tableInterface();
+        if (table == nullptr) {
+            RenderChildren(parent, accessible);
+            return;
+        }
+        QObject* object = accessible.object();
+        val grid = Element(Key(object, QStringLiteral("grid")), "div", parent, at);
+        SetAttribute(grid, "role", QStringLiteral("grid"));
+        SetOrRemoveAttribute(grid, "aria-label", accessible.text(QAccessible::Name));
+        const auto* view = qobject_cast<const QAbstractItemView*>(object);
+        QWidget* focus = QApplication::focusWidget();
+        QAccessibleInterface* editor = nullptr;
+        if (view != nullptr && focus != nullptr && focus != view && view->isAncestorOf(focus)) {
+            editor = QAccessible::queryAccessibleInterface(focus);
+        }
+        const QModelIndex current = view != nullptr ? view->currentIndex() : QModelIndex();
+        int rowAt = 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            val rowElement =
+                Element(Key(object, QStringLiteral("row %1").arg(row)), "div", grid, rowAt);
+            SetAttribute(rowElement, "role", QStringLiteral("row"));
+            int cellAt = 0;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                if (cell == nullptr) {
+                    continue;
+                }
+                const QString cellKey = QStringLiteral("cell %1 %2").arg(row).arg(column);
+                val cellElement = Element(Key(object, cellKey), "div", rowElement, cellAt);
+                SetAttribute(cellElement, "role", QStringLiteral("gridcell"));
+                SetAttribute(cellElement, "aria-selected",
+                             cell->state().selected ? QStringLiteral("true")
+                                                    : QStringLiteral("false"));
+                int inCell = 0;
+                if (editor != nullptr && current.row() == row && current.column() == column) {
+                    RenderEdit(cellElement, inCell, *editor);
+                    continue;
+                }
+                val text = Element(Key(object, cellKey + QStringLiteral(" text")), "span",
+                                   cellElement, inCell);
+                SetText(text, cell->text(QAccessible::Name), false);
+                if (view == focus && current.row() == row && current.column() == column) {
+                    SetAttribute(cellElement, "tabindex", QStringLiteral("-1"));
+                    focusTarget = cellElement;
+                }
+            }
+        }
+    }
+
+    // The browser's focus goes where the program's is, unless it is somewhere else on the page.
+    void FollowFocus() {
+        if (focusTarget.isUndefined()) {
+            return;
+        }
+        const val active = document["activeElement"];
+        const bool onProgram = active.isNull() || active.call<bool>("contains", root) ||
+                               root.call<bool>("contains", active);
+        if (onProgram && !active.strictlyEquals(focusTarget)) {
+            val options = val::object();
+            options.set("preventScroll", true);
+            focusTarget.call<void>("focus", options);
+        }
+        // The caret and the selection of a focused field, for a screen reader's reading of them.
+        QAccessibleTextInterface* text =
+            focusInterface != nullptr ? focusInterface->textInterface() : nullptr;
+        if (text == nullptr || focusTarget["tagName"].as<std::string>() != "INPUT") {
+            return;
+        }
+        int start = text->cursorPosition();
+        int end = start;
+        if (text->selectionCount() > 0) {
+            text->selection(0, &start, &end);
+        }
+        if (focusTarget["selectionStart"].as<int>() != start ||
+            focusTarget["selectionEnd"].as<int>() != end) {
+            focusTarget.call<void>("setSelectionRange", start, end);
+        }
+    }
+
+    QWidget& form;
+    val root;
+    val document;
+    QHash<QString, TElement> elements;
+    quint64 generation = 0;
+    QTimer refresh;
+    // What the announcer last said: the label that shows it says it anew.
+    QString announced;
+    val focusTarget = val::undefined();
+    QAccessibleInterface* focusInterface = nullptr;
+};
+
+} // namespace
+
+void MirrorForScreenReaders(QWidget& form) {
+    val root = val::global("document").call<val>("getElementById", std::string("screen-reader"));
+    if (root.as<bool>()) {
+        new TScreenReaderTree(form, root);
+    }
+}
