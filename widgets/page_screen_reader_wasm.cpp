@@ -3,16 +3,20 @@
 #include "label.h"
 #include "page_screen_reader.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,11 @@ QString Key(const QObject* object, const QString& part) {
     return QString::number(reinterpret_cast<quintptr>(object), 16) + QLatin1Char(':') + part;
 }
 
+const QString& TreeName() {
+    static const QString name = QStringLiteral("tailsum_screen_reader_tree");
+    return name;
+}
+
 class TScreenReaderTree : public QObject {
 public:
     TScreenReaderTree(QWidget& form, val root)
@@ -54,12 +63,38 @@ public:
         , form(form)
         , root(std::move(root))
         , document(val::global("document")) {
+        setObjectName(TreeName());
         refresh.setSingleShot(true);
         refresh.setInterval(0);
         connect(&refresh, &QTimer::timeout, this, &TScreenReaderTree::Refresh);
         connect(qApp, &QApplication::focusChanged, this, [this] { refresh.start(); });
         qApp->installEventFilter(this);
+        for (const char* type : {"click", "focusin"}) {
+            this->root.call<void>("addEventListener", std::string(type),
+                                  val::module_property("tailsumScreenReaderEvent"));
+        }
         refresh.start();
+    }
+
+    // A screen reader's own doing on an element: a click presses its button, a focus moves
+    // the program's focus there. The click a key makes on a focused button is the key's own,
+    // which the program has already had; a widget out of reach behind a box stays so.
+    void PageEvent(const std::string& type, const std::string& key) {
+        const auto it = elements.find(QString::fromStdString(key));
+        QWidget* widget = it == elements.end() ? nullptr : qobject_cast<QWidget*>(it->object);
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (widget == nullptr || !widget->isEnabled() ||
+            (modal != nullptr && widget->window() != modal)) {
+            return;
+        }
+        if (type == "click") {
+            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !keyHandled) {
+                button->click();
+            }
+        } else if (widget != QApplication::focusWidget()) {
+            widget->activateWindow();
+            widget->setFocus(Qt::OtherFocusReason);
+        }
     }
 
 protected:
@@ -76,6 +111,11 @@ protected:
         case QEvent::Hide:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            if (!keyHandled) {
+                keyHandled = true;
+                QTimer::singleShot(0, this, [this] { keyHandled = false; });
+            }
+            [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::InputMethod:
@@ -95,6 +135,8 @@ private:
     struct TElement {
         val element;
         quint64 generation = 0;
+        // What the screen reader's doings on the element go to.
+        QPointer<QObject> object;
     };
 
     void Refresh() {
@@ -117,6 +159,10 @@ private:
             }
         }
         FollowFocus();
+        for (auto& [element, hidden] : std::exchange(behindBox, {})) {
+            SetOrRemoveAttribute(element, "aria-hidden",
+                                 hidden ? QStringLiteral("true") : QString());
+        }
         announced.clear();
     }
 
@@ -136,8 +182,12 @@ private:
         return it->element;
     }
 
-    void Focusable(val& element, QAccessibleInterface& accessible) {
+    void Focusable(val& element, const QString& key, QAccessibleInterface& accessible) {
         SetAttribute(element, "tabindex", QStringLiteral("-1"));
+        SetAttribute(element, "data-key", key);
+        if (auto it = elements.find(key); it != elements.end()) {
+            it->object = accessible.object();
+        }
         if (accessible.object() != nullptr && accessible.object() == QApplication::focusWidget()) {
             focusTarget = element;
             focusInterface = &accessible;
@@ -165,11 +215,10 @@ private:
             SetOrRemoveAttribute(element, "aria-modal",
                                  window.isModal() ? QStringLiteral("true") : QString());
         }
-        // Behind a modal box the rest is out of reach, to a screen reader too.
+        // Behind a modal box the rest is out of reach, to a screen reader too; set once the focus
+        // has left it, as a browser keeps a focused element in reach.
         const QWidget* modal = QApplication::activeModalWidget();
-        SetOrRemoveAttribute(element, "aria-hidden",
-                             modal != nullptr && modal != &window ? QStringLiteral("true")
-                                                                  : QString());
+        behindBox.push_back({element, modal != nullptr && modal != &window});
         RenderChildren(element, *accessible);
     }
 
@@ -210,29 +259,31 @@ private:
     }
 
     void RenderButton(val& parent, int& at, QAccessibleInterface& accessible) {
-        val button =
-            Element(Key(accessible.object(), QStringLiteral("button")), "button", parent, at);
+        const QString key = Key(accessible.object(), QStringLiteral("button"));
+        val button = Element(key, "button", parent, at);
         SetAttribute(button, "type", QStringLiteral("button"));
         SetText(button, accessible.text(QAccessible::Name), false);
         SetOrRemoveAttribute(button, "aria-disabled",
                              accessible.state().disabled ? QStringLiteral("true") : QString());
-        Focusable(button, accessible);
+        Focusable(button, key, accessible);
     }
 
     void RenderEdit(val& parent, int& at, QAccessibleInterface& accessible) {
         const QAccessible::State state = accessible.state();
         const QString value = accessible.text(QAccessible::Value);
         val edit = val::undefined();
+        const QString key = Key(accessible.object(),
+                                state.multiLine ? QStringLiteral("text") : QStringLiteral("input"));
         if (state.multiLine) {
             // A box's message: a text area, read whole.
-            edit = Element(Key(accessible.object(), QStringLiteral("text")), "div", parent, at);
+            edit = Element(key, "div", parent, at);
             SetAttribute(edit, "role", QStringLiteral("textbox"));
             SetAttribute(edit, "aria-multiline", QStringLiteral("true"));
             SetOrRemoveAttribute(edit, "aria-readonly",
                                  state.readOnly ? QStringLiteral("true") : QString());
             SetText(edit, value, false);
         } else {
-            edit = Element(Key(accessible.object(), QStringLiteral("input")), "input", parent, at);
+            edit = Element(key, "input", parent, at);
             SetAttribute(edit, "type", QStringLiteral("text"));
             SetOrRemoveAttribute(edit, "readonly",
                                  state.readOnly ? QStringLiteral("readonly") : QString());
@@ -243,7 +294,7 @@ private:
         SetOrRemoveAttribute(edit, "aria-label", accessible.text(QAccessible::Name));
         SetOrRemoveAttribute(edit, "aria-description", accessible.text(QAccessible::Description));
         SetAttribute(edit, "lang", QStringLiteral("ru"));
-        Focusable(edit, accessible);
+        Focusable(edit, key, accessible);
     }
 
     // A label of the program's own is a status line: a change of its text is read out, and a
@@ -357,7 +408,37 @@ private:
     QString announced;
     val focusTarget = val::undefined();
     QAccessibleInterface* focusInterface = nullptr;
+    // The windows' elements, and whether a box hides each.
+    std::vector<std::pair<val, bool>> behindBox;
+    // Set while the program handles a key, until its events have been dealt with.
+    bool keyHandled = false;
 };
+
+// The page's events on the hidden elements, passed to the tree of the form that owns them.
+void PageEvent(val event) {
+    const val target = event["target"];
+    if (!target.as<bool>() || target["closest"].isUndefined()) {
+        return;
+    }
+    const val element = target.call<val>("closest", std::string("[data-key]"));
+    if (element.isNull()) {
+        return;
+    }
+    const std::string type = event["type"].as<std::string>();
+    const std::string key =
+        element.call<val>("getAttribute", std::string("data-key")).as<std::string>();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* tree = dynamic_cast<TScreenReaderTree*>(
+            window->findChild<QObject*>(TreeName(), Qt::FindDirectChildrenOnly));
+        if (tree != nullptr) {
+            tree->PageEvent(type, key);
+        }
+    }
+}
+
+EMSCRIPTEN_BINDINGS(tailsum_page_screen_reader) {
+    emscripten::function("tailsumScreenReaderEvent", &PageEvent);
+}
 
 } // namespace
 

@@ -101,18 +101,18 @@ try {
   // gives them, the result line as a live region with its text, the focus where the keyboard
   // is, and the error box when it is open.
   const prompt = 'Введите колличество последних чисел';
-  const errorMessage = "'abc' is not a valid integer value.";
   const axSession = await openTree(page);
   let axStep = 0;
   function treeProblem(tree, expected) {
     const find = (role, name) => tree.find((n) => n.role === role && (name === undefined || n.name === name));
     const dialog = find('alertdialog');
     if (expected.box) {
-      if (!dialog) return 'no alertdialog';
+      const dialogs = tree.filter((n) => n.role === 'alertdialog').length;
+      if (dialogs !== 1) return `${dialogs} alertdialogs`;
       if (dialog.name !== 'Tailsum') return `the alertdialog is named ${JSON.stringify(dialog.name)}`;
       if (!dialog.modal) return 'the alertdialog is not modal';
-      if (dialog.description !== errorMessage) return `the alertdialog's description is ${JSON.stringify(dialog.description)}`;
-      if (!textOf(dialog).includes(errorMessage)) return `the alertdialog holds ${JSON.stringify(textOf(dialog))}`;
+      if (dialog.description !== expected.box) return `the alertdialog's description is ${JSON.stringify(dialog.description)}`;
+      if (!textOf(dialog).includes(expected.box)) return `the alertdialog holds ${JSON.stringify(textOf(dialog))}`;
       const ok = find('button', 'OK');
       if (!ok || inside(ok, 'alertdialog') !== dialog) return 'no OK button in the alertdialog';
       if (find('button', 'Вычислить')) return 'the form behind the box is still reachable';
@@ -204,7 +204,9 @@ try {
   await page.keyboard.type('abc');
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   const boxShown = await settled('03-error-box');
-  const inBox = { box: true, focus: { role: 'button', name: 'OK', inside: 'alertdialog' } };
+  const boxFor = (count) => ({ box: `'${count}' is not a valid integer value.`,
+                               focus: { role: 'button', name: 'OK', inside: 'alertdialog' } });
+  const inBox = boxFor('abc');
   await expectTree('the error box: an alert dialog with its message, the focus on OK', inBox);
   matchesReference('error box titled "Tailsum" with its text', boxShown,
                    { x: 0, y: 0, width: 897, height: 540 }, 'error_box.png');
@@ -232,6 +234,25 @@ try {
   await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
   const blanked = await settled('08-again');
   await expectTree('"Еще раз" blanks the live region', { focus: againFocus, live: 'пусто' });
+
+  // A screen reader's own doings on the elements: a focus moves the program's focus, which the
+  // keys then reach; a click presses the button.
+  const onElement = (selector, text, action) => page.evaluate(([selector, text, action]) => {
+    const element = [...document.querySelectorAll(`#screen-reader ${selector}`)]
+      .find((e) => text === undefined || e.textContent === text);
+    if (!element) return false;
+    element[action]();
+    return true;
+  }, [selector, text, action]);
+  check('the count field is there to focus', await onElement(`input[aria-label="${prompt}"]`, undefined, 'focus'));
+  await page.keyboard.type('x');
+  await expectTree('a screen reader focused the count field; a key typed there', { focus: countFocus('abcx'), live: 'пусто' });
+  check('"Вычислить" is there to click', await onElement('button', 'Вычислить', 'click'));
+  await settled('08a-error-box-by-screen-reader');
+  await expectTree('a screen reader pressed "Вычислить": the box', boxFor('abcx'));
+  check('OK is there to click', await onElement('[role=alertdialog] button', 'OK', 'click'));
+  await expectTree('a screen reader pressed OK: the box closed, the focus back on the field',
+                   { focus: countFocus('abcx'), live: 'пусто' });
   check('"Еще раз" blanks the result line', differingPixels(start, blanked, [resultLine]) === 0);
 
   // The system clipboard: a block of cells copied out, a tab-separated line pasted in. A drag
