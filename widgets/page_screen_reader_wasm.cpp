@@ -16,7 +16,6 @@
 #include <emscripten/val.h>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -159,11 +158,10 @@ private:
             }
         }
         FollowFocus();
-        for (auto& [element, hidden] : std::exchange(behindBox, {})) {
-            SetOrRemoveAttribute(element, "aria-hidden",
-                                 hidden ? QStringLiteral("true") : QString());
-        }
         announced.clear();
+        if (std::exchange(refreshAgain, false)) {
+            refresh.start();
+        }
     }
 
     // The element under this key, made on first use, as the index-th child of its parent.
@@ -215,10 +213,13 @@ private:
             SetOrRemoveAttribute(element, "aria-modal",
                                  window.isModal() ? QStringLiteral("true") : QString());
         }
-        // Behind a modal box the rest is out of reach, to a screen reader too; set once the focus
-        // has left it, as a browser keeps a focused element in reach.
+        // Behind a modal box the rest is out of reach, to a screen reader too: it leaves the page
+        // until the box goes (a browser keeps a hidden or inert element in reach while it has the
+        // focus, and a focus cannot go back to an inert one).
         const QWidget* modal = QApplication::activeModalWidget();
-        behindBox.push_back({element, modal != nullptr && modal != &window});
+        if (modal != nullptr && modal != &window) {
+            return;
+        }
         RenderChildren(element, *accessible);
     }
 
@@ -297,10 +298,12 @@ private:
         Focusable(edit, key, accessible);
     }
 
-    // A label of the program's own is a status line: a change of its text is read out, and a
-    // blank one reads as blank, as the desktop announces it.
+    // A label of the program's own that names no field is a status line: a change of its text is
+    // read out, and a blank one reads as blank, as the desktop announces it. It becomes a live
+    // region once it is on the page, so what it shows from the start is not news.
     void RenderLabel(val& parent, int& at, QAccessibleInterface& accessible) {
-        const bool statusLine = dynamic_cast<TLabel*>(accessible.object()) != nullptr;
+        const auto* own = dynamic_cast<const TLabel*>(accessible.object());
+        const bool statusLine = own != nullptr && own->buddy() == nullptr;
         QString text = accessible.text(QAccessible::Name).simplified();
         if (statusLine && text.isEmpty()) {
             text = QStringLiteral("пусто");
@@ -309,10 +312,14 @@ private:
             return;
         }
         text = SpokenText(text);
-        val label = Element(Key(accessible.object(), QStringLiteral("label")), "p", parent, at);
-        if (statusLine) {
+        const QString key = Key(accessible.object(), QStringLiteral("label"));
+        const bool shown = elements.contains(key);
+        val label = Element(key, "p", parent, at);
+        if (statusLine && shown) {
             SetAttribute(label, "aria-live", QStringLiteral("polite"));
             SetAttribute(label, "aria-atomic", QStringLiteral("true"));
+        } else if (statusLine) {
+            refreshAgain = true;
         }
         SetText(label, text, statusLine && text == announced);
     }
@@ -408,8 +415,8 @@ private:
     QString announced;
     val focusTarget = val::undefined();
     QAccessibleInterface* focusInterface = nullptr;
-    // The windows' elements, and whether a box hides each.
-    std::vector<std::pair<val, bool>> behindBox;
+    // A status line came on the page: it becomes live in the next refresh.
+    bool refreshAgain = false;
     // Set while the program handles a key, until its events have been dealt with.
     bool keyHandled = false;
 };
