@@ -31,7 +31,10 @@ TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
 # The web page (static Qt for wasm from the same source), and its tests under node and Chromium.
 TAILSUM_WEB_PACKAGES=(cmake ninja-build emscripten dpkg-dev qt6-base-dev googletest python3
     librsvg2-bin fonts-liberation2 fonts-urw-base35 qt6-translations-l10n brotli gzip zip)
-TAILSUM_WEB_TEST_PACKAGES=(chromium python3)
+# Orca reads the page in Chromium on a private X display, as it reads the program.
+TAILSUM_WEB_TEST_PACKAGES=(chromium python3 xvfb xdotool x11-utils imagemagick openbox dbus-daemon
+    at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+    speech-dispatcher-audio-plugins espeak-ng)
 
 tailsum_install_missing() {
     local missing=() package

@@ -203,7 +203,12 @@ private:
             return;
         }
         val element = Element(Key(&window, QStringLiteral("window")), "div", root, at);
-        if (role != QAccessible::Window) {
+        // The program takes every key itself: a screen reader passes them on rather than using
+        // them to read the page (its browse mode would take digits for its own commands).
+        if (role == QAccessible::Window) {
+            SetAttribute(element, "role", QStringLiteral("application"));
+            SetAttribute(element, "aria-label", accessible->text(QAccessible::Name));
+        } else {
             SetAttribute(element, "role",
                          role == QAccessible::AlertMessage ? QStringLiteral("alertdialog")
                                                            : QStringLiteral("dialog"));
