@@ -7,7 +7,7 @@ import subprocess
 import sys
 import time
 
-from orca_speech import ORCA_LOG, failures, heard, said, step, wait_for
+from orca_speech import ORCA_LOG, finish, heard, said, step, stop, wait_for
 
 out_dir = sys.argv[1]
 CAPTION = "На место минимального массива записать сумму последних N элементов."
@@ -56,13 +56,6 @@ try:
     step("Tab to Еще раз", ["Tab", "Tab"], ["Еще раз push button"])
     step("Еще раз", ["space"], ["пусто"])
 finally:
-    program.terminate()
-    try:
-        program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        program.kill()
+    stop(program)
 
-if failures:
-    raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}; Orca's log "
-                     f"{ORCA_LOG}")
-print("orca end-to-end: all checks passed")
+finish("orca end-to-end")

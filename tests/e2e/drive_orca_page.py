@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from orca_speech import ORCA_LOG, failures, heard, said, step, wait_for
+from orca_speech import ORCA_LOG, finish, heard, said, step, stop, wait_for
 
 out_dir = sys.argv[1]
 page_dir = os.environ["TAILSUM_PROGRAM"]
@@ -40,9 +40,11 @@ try:
     with open(os.path.join(out_dir, "chromium.log"), "w") as browser_log:
         browser = subprocess.Popen([chromium, *CHROMIUM_FLAGS, url], stdout=browser_log,
                                    stderr=subprocess.STDOUT)
-    # The page, then the cell with the caret, with no switch to find first.
+    # The page, then the cell with the caret, with no switch to find first (the grid's name and
+    # table come before the cell when Orca sees the focus enter the table, which it does not
+    # when the focus is there before it has read the page).
     if not wait_for("Orca to read the page and the first cell",
-                    lambda: heard(since, ["Finished loading", "Массив", "Столбец 1, пусто"]), 60):
+                    lambda: heard(since, ["Finished loading", "Столбец 1, пусто"]), 60):
         raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
     print(f"ok   the page opens: {said()[since:]}")
     time.sleep(1)
@@ -68,13 +70,6 @@ try:
 finally:
     for process in [browser, server]:
         if process is not None:
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            stop(process)
 
-if failures:
-    raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}; Orca's log "
-                     f"{ORCA_LOG}")
-print("orca with the page: all checks passed")
+finish("orca with the page")

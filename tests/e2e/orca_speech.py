@@ -67,3 +67,20 @@ def step(what, keys, expected, timeout=10.0, unexpected=()):
     print(f"{'ok  ' if ok else 'FAIL'} {what}: {utterances}")
     if not ok:
         failures.append(what)
+
+
+def stop(process):
+    """Ends a process the drive started, killed if it has not gone within 10 s."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
+def finish(what):
+    """Ends the drive: fails with the steps that failed, or says that all passed."""
+    if failures:
+        raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}; Orca's log "
+                         f"{ORCA_LOG}")
+    print(f"{what}: all checks passed")
