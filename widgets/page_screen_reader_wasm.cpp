@@ -198,6 +198,10 @@ private:
             return;
         }
         const QAccessible::Role role = accessible->role();
+        if (role == QAccessible::PopupMenu) {
+            RenderMenu(window, at, *accessible);
+            return;
+        }
         if (role != QAccessible::Window && role != QAccessible::Dialog &&
             role != QAccessible::AlertMessage) {
             return;
@@ -226,6 +230,38 @@ private:
             return;
         }
         RenderChildren(element, *accessible);
+    }
+
+    // A menu (a cell's editing menu) with its items; the item the keys are on has the focus,
+    // as the program's focus stays where the menu was opened.
+    void RenderMenu(QWidget& window, int& at, QAccessibleInterface& accessible) {
+        val menu = Element(Key(&window, QStringLiteral("menu")), "div", root, at);
+        SetAttribute(menu, "role", QStringLiteral("menu"));
+        int itemAt = 0;
+        for (int i = 0; i < accessible.childCount(); ++i) {
+            QAccessibleInterface* item = accessible.child(i);
+            if (item == nullptr || item->state().invisible) {
+                continue;
+            }
+            const bool separator = item->role() == QAccessible::Separator;
+            val element =
+                Element(Key(&window, QStringLiteral("item %1").arg(i)), "div", menu, itemAt);
+            SetAttribute(element, "role",
+                         separator ? QStringLiteral("separator") : QStringLiteral("menuitem"));
+            // An item's text ends in its shortcut after a tab: the shortcut is said as one.
+            const QString text = separator ? QString() : item->text(QAccessible::Name);
+            SetText(element, text.section(QLatin1Char('\t'), 0, 0), false);
+            SetOrRemoveAttribute(
+                element, "aria-keyshortcuts",
+                text.section(QLatin1Char('\t'), 1).replace(QLatin1Char(' '), QLatin1Char('+')));
+            SetOrRemoveAttribute(element, "aria-disabled",
+                                 item->state().disabled ? QStringLiteral("true") : QString());
+            if (!separator && item->state().focused) {
+                SetAttribute(element, "tabindex", QStringLiteral("-1"));
+                focusTarget = element;
+                focusInterface = nullptr;
+            }
+        }
     }
 
     void RenderChildren(val& parent, QAccessibleInterface& accessible) {

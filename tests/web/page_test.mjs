@@ -287,7 +287,24 @@ try {
   const menu = await settled('10-edit-menu');
   matchesReference('the editing menu in Russian', menu, { x: 650, y: 118, width: 240, height: 180 },
                    'edit_menu.png');
+  // The menu's items, the first one focused once the keys reach it, then the cell again.
+  await page.keyboard.press('ArrowDown');
+  const menuItem = { role: 'menuitem', inside: 'menu' };
+  {
+    const { tree, wrong } = await waitForTree(axSession, (t) => {
+      const focus = focusedNode(t);
+      if (focus?.role !== menuItem.role || !inside(focus, 'menu') || !focus.name) {
+        return `focused: ${focus?.role} ${JSON.stringify(focus?.name)}`;
+      }
+      const items = t.filter((n) => n.role === 'menuitem' && inside(n, 'menu'));
+      return items.length >= 3 && items.every((n) => n.name) ? '' : `${items.length} named menu items`;
+    });
+    fs.writeFileSync(path.join(outDir, `ax-${String(++axStep).padStart(2, '0')}.txt`),
+                     `the editing menu\n${describeTree(tree)}\n`);
+    check('screen reader: the editing menu, an item focused', !wrong, wrong);
+  }
   await page.keyboard.press('Escape');
+  await expectTree('Escape closed the menu: the cell again', { focus: cellFocus(9, '5'), live: 'пусто' });
 
   // A browser smaller than the form: the page scrolls, nothing of the form is cut off.
   await page.setViewportSize({ width: 600, height: 400 });
