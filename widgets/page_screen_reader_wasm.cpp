@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <emscripten/bind.h>
@@ -108,6 +109,10 @@ protected:
             }
             [[fallthrough]];
         case QEvent::Hide:
+            if (!refresh.isActive()) {
+                refresh.start();
+            }
+            break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (!keyHandled) {
@@ -340,29 +345,36 @@ private:
     }
 
     // A label of the program's own that names no field is a status line: a change of its text is
-    // read out, and a blank one reads as blank, as the desktop announces it. It becomes a live
-    // region once it is on the page, so what it shows from the start is not news.
+    // read out, and once it has been, a blank one reads as blank, as the desktop announces it.
+    // It is a live region from the start when it starts blank; one that comes with a text (after
+    // a box) becomes one in the next refresh, so what it already shows is not news.
     void RenderLabel(val& parent, int& at, QAccessibleInterface& accessible) {
         const auto* own = dynamic_cast<const TLabel*>(accessible.object());
         const bool statusLine = own != nullptr && own->buddy() == nullptr;
-        QString text = accessible.text(QAccessible::Name).simplified();
-        if (statusLine && text.isEmpty()) {
-            text = QStringLiteral("пусто");
+        const QString key = Key(accessible.object(), QStringLiteral("label"));
+        QString text = SpokenText(accessible.text(QAccessible::Name).simplified());
+        const QString blank = QStringLiteral("пусто");
+        // Said just now by the announcer: read again, even when the text is as it was.
+        const bool anew = statusLine && !announced.isEmpty() &&
+                          (text == announced || (text.isEmpty() && announced == blank));
+        if (anew) {
+            spokenLines.insert(key);
         }
-        if (text.isEmpty()) {
+        if (statusLine && text.isEmpty() && spokenLines.contains(key)) {
+            text = blank;
+        }
+        if (text.isEmpty() && !statusLine) {
             return;
         }
-        text = SpokenText(text);
-        const QString key = Key(accessible.object(), QStringLiteral("label"));
         const bool shown = elements.contains(key);
         val label = Element(key, "p", parent, at);
-        if (statusLine && shown) {
+        if (statusLine && (shown || text.isEmpty())) {
             SetAttribute(label, "aria-live", QStringLiteral("polite"));
             SetAttribute(label, "aria-atomic", QStringLiteral("true"));
         } else if (statusLine) {
             refreshAgain = true;
         }
-        SetText(label, text, statusLine && text == announced);
+        SetText(label, text, anew);
     }
 
     // A grid of rows of cells; the current cell holds its editor while one is open.
@@ -456,6 +468,8 @@ private:
     QString announced;
     val focusTarget = val::undefined();
     QAccessibleInterface* focusInterface = nullptr;
+    // The status lines that have announced something, which now read blank as "пусто".
+    QSet<QString> spokenLines;
     // A status line came on the page: it becomes live in the next refresh.
     bool refreshAgain = false;
     // Set while the program handles a key, until its events have been dealt with.

@@ -42,9 +42,11 @@ try:
                                    stderr=subprocess.STDOUT)
     # The page, then the cell with the caret, with no switch to find first (the grid's name and
     # table come before the cell when Orca sees the focus enter the table, which it does not
-    # when the focus is there before it has read the page).
-    if not wait_for("Orca to read the page and the first cell",
-                    lambda: heard(since, ["Finished loading", "Столбец 1, пусто"]), 60):
+    # when the focus is there before it has read the page). Keys typed before Orca is in its
+    # focus mode would be its own commands, as a user hears.
+    if not wait_for("Orca to read the page and the first cell, and take the keys as typing",
+                    lambda: heard(since, ["Finished loading", "Столбец 1, пусто", "Focus mode"]),
+                    60):
         raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
     print(f"ok   the page opens: {said()[since:]}")
     time.sleep(1)

@@ -152,7 +152,7 @@ try {
   const againFocus = { role: 'button', name: 'Еще раз' };
   const countFocus = (value) => ({ role: 'textbox', name: prompt, value });
   await expectTree('loaded: the first cell focused, the result line blank',
-                   { focus: cellFocus(1, ''), live: 'пусто' });
+                   { focus: cellFocus(1, ''), live: '' });
 
   // Cells by keyboard: Enter moves right, Tab from the last cell wraps to the first.
   const cells = ['7', '-2', '9', '4', '6', '1', '8', '3', '5', '10', '2'];
@@ -160,16 +160,16 @@ try {
     await page.keyboard.type(cell);
     // The editor keeps the name it was opened with; its text is its value.
     await expectTree(`"${cell}" typed into column ${i + 1}`,
-                     { focus: { ...cellFocus(i + 1, ''), value: cell }, live: 'пусто' });
+                     { focus: { ...cellFocus(i + 1, ''), value: cell }, live: '' });
     await page.keyboard.press('Enter');
   }
   await page.keyboard.press('Tab');
-  await expectTree('Tab wraps to the first cell', { focus: cellFocus(1, '7'), live: 'пусто' });
+  await expectTree('Tab wraps to the first cell', { focus: cellFocus(1, '7'), live: '' });
   await page.keyboard.type('1');
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Backspace');
   await page.keyboard.type('7');
-  await expectTree('the first cell retyped', { focus: cellFocus(1, '7'), live: 'пусто' });
+  await expectTree('the first cell retyped', { focus: cellFocus(1, '7'), live: '' });
   // Ctrl+Down, the page's Ctrl+Tab (which browsers keep for their tabs), leaves the grid for
   // the compute button; Ctrl+Up, the page's Ctrl+Shift+Tab, leaves it backwards for "Еще раз";
   // Ctrl+Tab itself, where a browser lets it through, leaves it too. Any key that failed to
@@ -179,14 +179,14 @@ try {
                        ['Control+ArrowUp', againFocus], ['Shift+Tab', countFocus(undefined)]];
   for (const [key, focus] of leavingKeys) {
     await page.keyboard.press(key);
-    await expectTree(`${key} focuses ${focus.role} ${focus.name ?? 'in the grid'}`, { focus, live: 'пусто' });
+    await expectTree(`${key} focuses ${focus.role} ${focus.name ?? 'in the grid'}`, { focus, live: '' });
   }
   await page.keyboard.type('3');
-  await expectTree('the count typed', { focus: countFocus('3'), live: 'пусто' });
+  await expectTree('the count typed', { focus: countFocus('3'), live: '' });
   for (const [key, focus] of [['Shift+Tab', computeFocus], ['Shift+Tab', inGrid],
                               ['Control+Tab', computeFocus], ['Tab', countFocus(undefined)]]) {
     await page.keyboard.press(key);
-    await expectTree(`${key} focuses ${focus.role} ${focus.name ?? 'in the grid'}`, { focus, live: 'пусто' });
+    await expectTree(`${key} focuses ${focus.role} ${focus.name ?? 'in the grid'}`, { focus, live: '' });
   }
   await page.keyboard.type('3');
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
