@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <string>
@@ -433,9 +434,13 @@ private:
         if (focusTarget.isUndefined()) {
             return;
         }
-        const val active = document["activeElement"];
-        const bool onProgram = active.isNull() || active.call<bool>("contains", root) ||
-                               root.call<bool>("contains", active);
+        // Within the shadow root the windows may be drawn in, its own active element.
+        const val active = root.call<val>("getRootNode")["activeElement"];
+        const val pageActive = document["activeElement"];
+        const bool onProgram =
+            active.isNull() || pageActive.isNull() || pageActive.strictlyEquals(document["body"]) ||
+            active.call<bool>("contains", root) || root.call<bool>("contains", active) ||
+            root["parentElement"]["parentElement"].call<bool>("contains", active);
         if (onProgram && !active.strictlyEquals(focusTarget)) {
             val options = val::object();
             options.set("preventScroll", true);
@@ -504,8 +509,55 @@ EMSCRIPTEN_BINDINGS(tailsum_page_screen_reader) {
 
 } // namespace
 
+namespace {
+
+// Qt draws each window into an element "qt-window-<id>" in a shadow root below the page's screen
+// element; what is inside it gets the window's keys. The copy goes into its place for what a
+// screen reader reads, beside Qt's own switch for its partial copy, which is hidden: with two
+// copies a screen reader would read each thing twice.
+val RootInWindow(QWidget& form) {
+    const val document = val::global("document");
+    if (form.windowHandle() == nullptr) {
+        return val::null();
+    }
+    const std::string id = "qt-window-" + std::to_string(form.windowHandle()->winId());
+    const val all = document.call<val>("querySelectorAll", std::string("*"));
+    const int count = all["length"].as<int>();
+    for (int i = 0; i < count; ++i) {
+        const val shadow = all[i]["shadowRoot"];
+        if (shadow.isNull() || shadow.isUndefined()) {
+            continue;
+        }
+        val window = shadow.call<val>("getElementById", id);
+        if (window.isNull()) {
+            continue;
+        }
+        val place = window.call<val>("querySelector", std::string(".qt-window-a11y-container"));
+        if (place.isNull()) {
+            place = window;
+        }
+        const val switches = place.call<val>("querySelectorAll", std::string("button"));
+        for (int b = 0; b < switches["length"].as<int>(); ++b) {
+            val button = switches[b];
+            button.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+            button.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
+        }
+        val root = document.call<val>("createElement", std::string("div"));
+        root.set("id", std::string("screen-reader"));
+        root.call<void>("setAttribute", std::string("lang"), std::string("ru"));
+        place.call<void>("appendChild", root);
+        return root;
+    }
+    return val::null();
+}
+
+} // namespace
+
 void MirrorForScreenReaders(QWidget& form) {
     val root = val::global("document").call<val>("getElementById", std::string("screen-reader"));
+    if (!root.as<bool>()) {
+        root = RootInWindow(form);
+    }
     if (root.as<bool>()) {
         new TScreenReaderTree(form, root);
     }

@@ -238,7 +238,9 @@ try {
   // A screen reader's own doings on the elements: a focus moves the program's focus, which the
   // keys then reach; a click presses the button.
   const onElement = (selector, text, action) => page.evaluate(([selector, text, action]) => {
-    const element = [...document.querySelectorAll(`#screen-reader ${selector}`)]
+    // The copy may be in a shadow root the windows are drawn in.
+    const roots = [document, ...[...document.querySelectorAll('*')].map((e) => e.shadowRoot).filter(Boolean)];
+    const element = roots.flatMap((r) => [...r.querySelectorAll(`#screen-reader ${selector}`)])
       .find((e) => text === undefined || e.textContent === text);
     if (!element) return false;
     element[action]();
