@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window_host.h"
+#include "page_screen_reader.h"
 #include "page_wasm.h"
 
 #include <QAbstractItemView>
@@ -84,4 +85,5 @@ void ShowMainForm(QWidget& form) {
     ShowCaption(form.windowTitle());
     QObject::connect(&form, &QWidget::windowTitleChanged, &form, ShowCaption);
     form.show();
+    MirrorForScreenReaders(form);
 }
