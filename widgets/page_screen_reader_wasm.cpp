@@ -2,6 +2,7 @@
 #include "announcement.h"
 #include "label.h"
 #include "page_screen_reader.h"
+#include "page_wasm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -63,7 +64,8 @@ public:
         : QObject(&form)
         , form(form)
         , root(std::move(root))
-        , document(val::global("document")) {
+        , document(val::global("document"))
+        , qtInput(QtTextInput()) {
         setObjectName(TreeName());
         refresh.setSingleShot(true);
         refresh.setInterval(0);
@@ -74,7 +76,38 @@ public:
             this->root.call<void>("addEventListener", std::string(type),
                                   val::module_property("tailsumScreenReaderEvent"));
         }
+        if (!qtInput.isUndefined()) {
+            for (const char* type : {"keydown", "keyup", "compositionstart", "compositionend"}) {
+                qtInput.call<void>("addEventListener", std::string(type),
+                                   val::module_property("tailsumScreenReaderInputEvent"));
+            }
+        }
+        // Wherever the browser's focus goes, it is checked against the program's.
+        val::global("window").call<void>("addEventListener", std::string("focusin"),
+                                         val::module_property("tailsumScreenReaderFocusMoved"),
+                                         true);
         refresh.start();
+    }
+
+    void PageFocusMoved() {
+        if (!refresh.isActive()) {
+            refresh.start();
+        }
+    }
+
+    // Qt's text input, once inside the form's window, is in the window's reach for keys too:
+    // a key Qt's input handling leaves to the browser (a typed character, a composition) stops
+    // at the input, as it did in the page's body, rather than reaching the program twice.
+    void QtInputEvent(val event) {
+        const std::string type = event["type"].as<std::string>();
+        if (type == "compositionstart" || type == "compositionend") {
+            composing = type == "compositionstart";
+            if (!composing && !refresh.isActive()) {
+                refresh.start();
+            }
+        } else if (root.call<bool>("contains", qtInput)) {
+            event.call<void>("stopPropagation");
+        }
     }
 
     // A screen reader's own doing on an element: a click presses its button, a focus moves
@@ -148,12 +181,16 @@ private:
         ++generation;
         focusTarget = val::undefined();
         focusInterface = nullptr;
+        qtInputPlaced = false;
         int at = 0;
         RenderWindow(form, at);
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window != &form) {
                 RenderWindow(*window, at);
             }
+        }
+        if (!qtInputPlaced) {
+            ParkQtInput();
         }
         for (auto it = elements.begin(); it != elements.end();) {
             if (it->generation != generation) {
@@ -177,13 +214,16 @@ private:
             it = elements.insert(key, {document.call<val>("createElement", std::string(tag))});
         }
         it->generation = generation;
+        Place(it->element, parent, index);
+        return it->element;
+    }
+
+    static void Place(const val& element, val& parent, int& index) {
         const val there = parent["children"][index];
-        if (!there.strictlyEquals(it->element)) {
-            parent.call<void>("insertBefore", it->element,
-                              there.isUndefined() ? val::null() : there);
+        if (!there.strictlyEquals(element)) {
+            parent.call<void>("insertBefore", element, there.isUndefined() ? val::null() : there);
         }
         ++index;
-        return it->element;
     }
 
     void Focusable(val& element, const QString& key, QAccessibleInterface& accessible) {
@@ -319,6 +359,11 @@ private:
     void RenderEdit(val& parent, int& at, QAccessibleInterface& accessible) {
         const QAccessible::State state = accessible.state();
         const QString value = accessible.text(QAccessible::Value);
+        if (!state.multiLine && !qtInput.isUndefined() && accessible.object() != nullptr &&
+            accessible.object() == QApplication::focusWidget()) {
+            RenderQtInput(parent, at, accessible, value);
+            return;
+        }
         val edit = val::undefined();
         const QString key = Key(accessible.object(),
                                 state.multiLine ? QStringLiteral("text") : QStringLiteral("input"));
@@ -343,6 +388,47 @@ private:
         SetOrRemoveAttribute(edit, "aria-description", accessible.text(QAccessible::Description));
         SetAttribute(edit, "lang", QStringLiteral("ru"));
         Focusable(edit, key, accessible);
+    }
+
+    // The field with the program's focus is Qt's own text input, moved into the field's place.
+    // The browser's focus and a screen reader's are then on the one element a phone's keyboard
+    // types into and Qt reads keys and committed text from: a screen reader reads it as the
+    // field, and nothing else needs the browser's focus while the field has the program's. A
+    // copy of the field in its place instead would take the browser's focus from Qt's input,
+    // and a phone's keyboard would type into the copy, where the program never sees it.
+    void RenderQtInput(val& parent, int& at, QAccessibleInterface& accessible,
+                       const QString& value) {
+        Place(qtInput, parent, at);
+        qtInputPlaced = true;
+        qtInput.call<void>("removeAttribute", std::string("aria-hidden"));
+        SetOrRemoveAttribute(qtInput, "readonly",
+                             accessible.state().readOnly ? QStringLiteral("readonly") : QString());
+        SetOrRemoveAttribute(qtInput, "aria-label", accessible.text(QAccessible::Name));
+        SetOrRemoveAttribute(qtInput, "aria-description",
+                             accessible.text(QAccessible::Description));
+        SetAttribute(qtInput, "lang", QStringLiteral("ru"));
+        // A composition's text is the browser's own until it is committed.
+        if (!composing && qtInput["value"].as<std::string>() != value.toStdString()) {
+            qtInput.set("value", value.toStdString());
+        }
+        focusTarget = qtInput;
+        focusInterface = &accessible;
+    }
+
+    // No field has the program's focus: Qt's input goes back to the page's body, where Qt put
+    // it, hidden from a screen reader, as it would read as a field of its own there.
+    void ParkQtInput() {
+        if (qtInput.isUndefined()) {
+            return;
+        }
+        const val body = document["body"];
+        if (!qtInput["parentNode"].strictlyEquals(body)) {
+            body.call<void>("appendChild", qtInput);
+        }
+        for (const char* name : {"readonly", "aria-label", "aria-description", "lang"}) {
+            qtInput.call<void>("removeAttribute", std::string(name));
+        }
+        SetAttribute(qtInput, "aria-hidden", QStringLiteral("true"));
     }
 
     // A label of the program's own that names no field is a status line: a change of its text is
@@ -429,18 +515,21 @@ private:
         }
     }
 
-    // The browser's focus goes where the program's is, unless it is somewhere else on the page.
+    // The browser's focus goes where the program's is, unless it is somewhere else on the page:
+    // it is taken from the page's body, Qt's screen (its canvas, a window's title bar) and Qt's
+    // own input when that is not where the program's focus is.
     void FollowFocus() {
         if (focusTarget.isUndefined()) {
             return;
         }
-        // Within the shadow root the windows may be drawn in, its own active element.
-        const val active = root.call<val>("getRootNode")["activeElement"];
+        const val scope = root.call<val>("getRootNode");
+        const val active = scope["activeElement"];
         const val pageActive = document["activeElement"];
+        const val host = scope["host"];
         const bool onProgram =
-            active.isNull() || pageActive.isNull() || pageActive.strictlyEquals(document["body"]) ||
-            active.call<bool>("contains", root) || root.call<bool>("contains", active) ||
-            root["parentElement"]["parentElement"].call<bool>("contains", active);
+            pageActive.isNull() || pageActive.strictlyEquals(document["body"]) ||
+            pageActive.strictlyEquals(qtInput) || root.call<bool>("contains", pageActive) ||
+            (!host.isUndefined() && pageActive.strictlyEquals(host));
         if (onProgram && !active.strictlyEquals(focusTarget)) {
             val options = val::object();
             options.set("preventScroll", true);
@@ -449,7 +538,8 @@ private:
         // The caret and the selection of a focused field, for a screen reader's reading of them.
         QAccessibleTextInterface* text =
             focusInterface != nullptr ? focusInterface->textInterface() : nullptr;
-        if (text == nullptr || focusTarget["tagName"].as<std::string>() != "INPUT") {
+        if (text == nullptr || focusTarget["tagName"].as<std::string>() != "INPUT" ||
+            (composing && focusTarget.strictlyEquals(qtInput))) {
             return;
         }
         int start = text->cursorPosition();
@@ -466,6 +556,11 @@ private:
     QWidget& form;
     val root;
     val document;
+    // Qt's text input; the element of the field with the program's focus while one has it.
+    val qtInput;
+    bool qtInputPlaced = false;
+    // A phone's keyboard or an input method is composing text in Qt's input.
+    bool composing = false;
     QHash<QString, TElement> elements;
     quint64 generation = 0;
     QTimer refresh;
@@ -481,6 +576,16 @@ private:
     bool keyHandled = false;
 };
 
+template <typename Call>
+void ForEachTree(Call call) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* tree = dynamic_cast<TScreenReaderTree*>(
+                window->findChild<QObject*>(TreeName(), Qt::FindDirectChildrenOnly))) {
+            call(*tree);
+        }
+    }
+}
+
 // The page's events on the hidden elements, passed to the tree of the form that owns them.
 void PageEvent(val event) {
     const val target = event["target"];
@@ -494,17 +599,21 @@ void PageEvent(val event) {
     const std::string type = event["type"].as<std::string>();
     const std::string key =
         element.call<val>("getAttribute", std::string("data-key")).as<std::string>();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* tree = dynamic_cast<TScreenReaderTree*>(
-            window->findChild<QObject*>(TreeName(), Qt::FindDirectChildrenOnly));
-        if (tree != nullptr) {
-            tree->PageEvent(type, key);
-        }
-    }
+    ForEachTree([&](TScreenReaderTree& tree) { tree.PageEvent(type, key); });
+}
+
+void QtInputEvent(val event) {
+    ForEachTree([&](TScreenReaderTree& tree) { tree.QtInputEvent(event); });
+}
+
+void PageFocusMoved(val /*event*/) {
+    ForEachTree([](TScreenReaderTree& tree) { tree.PageFocusMoved(); });
 }
 
 EMSCRIPTEN_BINDINGS(tailsum_page_screen_reader) {
     emscripten::function("tailsumScreenReaderEvent", &PageEvent);
+    emscripten::function("tailsumScreenReaderInputEvent", &QtInputEvent);
+    emscripten::function("tailsumScreenReaderFocusMoved", &PageFocusMoved);
 }
 
 } // namespace

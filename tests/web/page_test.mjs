@@ -48,8 +48,11 @@ async function phoneTour() {
     const scale = screenBox.width / 897;
     const at = (p) => ({ x: screenBox.x + p.x * scale, y: screenBox.y + p.y * scale });
     const cdp = await phone.newCDPSession(page);
+    // The element a phone's keyboard types into: the focused one, inside the shadow root the
+    // program's windows are drawn in if it is there.
     const keyboardTarget = () => page.evaluate(() => {
-      const active = document.activeElement;
+      let active = document.activeElement;
+      while (active?.shadowRoot?.activeElement) active = active.shadowRoot.activeElement;
       return { tag: active?.tagName, inputMode: active?.getAttribute('inputmode') };
     });
     // What a phone's keyboard sends: a whole word committed at once.
