@@ -4,7 +4,8 @@
 # Debian 13 root (scripts/web_root.sh) so that the machine keeps its own Qt and compilers.
 #
 #   scripts/web.sh [all]    static wasm Qt (cached), the page and its zip in build/web, then the
-#                           core tests under node and the page driven in headless Chromium
+#                           core tests under node and the page driven in headless Chromium and
+#                           in Firefox ESR
 #   scripts/web.sh build    the same without the tests
 #   scripts/web.sh test     only the tests, on an earlier build
 #   scripts/web.sh firefox  the page driven in Firefox ESR on a private X display, on an earlier build
@@ -198,7 +199,7 @@ test_page() {
 }
 
 # The page driven in Firefox ESR on a private X display, with real keys and clicks: the tour of
-# the Chromium test. Not yet part of all and ci: Ctrl+Down does not leave the grid in Firefox.
+# the Chromium test.
 firefox_page() {
     tailsum_install_missing firefox-esr xvfb xdotool xclip imagemagick
     prepare_node_modules
@@ -266,6 +267,7 @@ serve) serve_page ;;
 all | ci)
     in_root build
     test_page
+    firefox_page
     [ "$mode" != ci ] || bench_page
     ;;
 *)

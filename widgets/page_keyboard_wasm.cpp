@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt reads keys and typed text from a hidden text input it keeps in the page, focused whenever a
-// widget takes the focus. A box that closes leaves no window of Qt's active, and a window that
-// hides while it has the browser's focus (a menu whose item was clicked) or a click on a window
-// the box blocks leaves the browser's focus elsewhere: either way the keys go nowhere. Here the
-// window that should have them is activated again, and the browser's focus goes back to the
-// input whenever the program has a focused widget and the browser's focus is not there.
+// Qt reads keys and typed text from a hidden text input it keeps in the page, and focuses it
+// only when the widget with the focus changes. A window that hides while it has the browser's
+// focus (a menu whose item was clicked) can leave the browser's focus elsewhere. A click on a
+// window the box blocks goes through it (Qt's page makes a blocked window's elements ignore the
+// pointer) to the screen behind, and the browser moves its focus from the input to the page's
+// body; the box keeps Qt's focus, so Qt never focuses the input again. Either way the keys go
+// nowhere. Here such a press leaves the browser's focus where it is, the window that should
+// have the keys is activated again, and the browser's focus goes back to the input whenever the
+// program has a focused widget and the browser's focus is not there.
 #include "page_wasm.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QObject>
@@ -153,6 +158,30 @@ private:
     QPointer<QWidget> lastFocused;
 };
 
+// What has the keyboard inside the program, for the page's tests and a developer's console: the
+// title of the window keys go to, the focused widget's class and text, and whether it is the
+// grid or its cell's editor.
+val KeyboardOwner() {
+    val owner = val::object();
+    const QWindow* window = QGuiApplication::focusWindow();
+    owner.set("window", window != nullptr ? window->title().toStdString() : std::string());
+    const QWidget* widget = QApplication::focusWidget();
+    owner.set("widget", std::string(widget != nullptr ? widget->metaObject()->className() : ""));
+    QString text;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        text = edit->text();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        text = button->text();
+    }
+    owner.set("text", text.toStdString());
+    bool inGrid = false;
+    for (const QWidget* up = widget; up != nullptr && !inGrid; up = up->parentWidget()) {
+        inGrid = qobject_cast<const QAbstractItemView*>(up) != nullptr;
+    }
+    owner.set("inGrid", inGrid);
+    return owner;
+}
+
 void PageFocusMoved(val /*event*/) {
     if (auto* keeper = static_cast<KeyboardKeeper*>(
             qApp->findChild<QObject*>(KeyboardKeeper::name, Qt::FindDirectChildrenOnly))) {
@@ -160,18 +189,38 @@ void PageFocusMoved(val /*event*/) {
     }
 }
 
+// A press on Qt's screen that no window of Qt's takes (it went through a window the box blocks)
+// would move the browser's focus from the input to the page's body before any key could follow:
+// while a widget has the keyboard, the press leaves the focus where it is.
+void PageMouseDown(const val& event) {
+    val target = event["target"];
+    if (QApplication::focusWidget() == nullptr || target.isNull() || target.isUndefined() ||
+        target["closest"].isUndefined()) {
+        return;
+    }
+    // The page sees a press inside Qt's shadow root as one on the root's host, which Qt names.
+    if (!target.call<val>("closest", std::string("#qt-shadow-container")).isNull()) {
+        event.call<void>("preventDefault");
+    }
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tailsum_keyboard) {
     emscripten::function("tailsumPageFocusMoved", &PageFocusMoved);
+    emscripten::function("tailsumPageMouseDown", &PageMouseDown);
+    emscripten::function("tailsumKeyboardOwner", &KeyboardOwner);
 }
 
 void KeepKeyboardInPage() {
     new KeyboardKeeper(qApp);
     // A click anywhere, and the browser's focus leaving the input, are checked too.
     val window = val::global("window");
+    window.set("tailsumKeyboardOwner", val::module_property("tailsumKeyboardOwner"));
     for (const char* type : {"pointerup", "focusin", "focusout"}) {
         window.call<void>("addEventListener", std::string(type),
                           val::module_property("tailsumPageFocusMoved"), true);
     }
+    window.call<void>("addEventListener", std::string("mousedown"),
+                      val::module_property("tailsumPageMouseDown"), true);
 }

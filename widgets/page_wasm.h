@@ -8,7 +8,8 @@
 
 // Keeps the keyboard with the program: after a box closes, a menu item is chosen or the page is
 // clicked, the browser's focus goes back to the element Qt reads keys and text from; a phone's
-// keyboard there is a numeric one and commits the text as typed.
+// keyboard there is a numeric one and commits the text as typed. The page's
+// tailsumKeyboardOwner() tells what has the keyboard inside the program.
 void KeepKeyboardInPage();
 
 // Redraws every window whole, at the new density, when the browser's zoom or a pinch changes

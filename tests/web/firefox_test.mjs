@@ -10,8 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { PNG } from 'pngjs';
 import {
-  againButton, cellCentre, check, computeButton, countField, crop, differingPixels, finish,
-  formSize, matchesReference, okButton, resultLine, tourCells, withoutCaret,
+  againButton, cellCentre, check, computeButton, countField, crop, differingPixels, expectedDir,
+  finish, formSize, matchesReference, okButton, resultLine, tourCells, withoutCaret,
 } from './form.mjs';
 
 const [url, outDir] = process.argv.slice(2);
@@ -126,40 +126,68 @@ try {
   await type('1');
   await key('BackSpace', 'BackSpace');
   await type('7');
-  await key('ctrl+Down', 'shift+Tab');
+  await key('ctrl+Down', 'Tab');
   await type('3');
   await click(computeButton);
   const computed = await settled('02-computed');
   matchesReference('result line " 0 7 17 9 4 6 1 8 3 5 10 2 "', computed, resultLine, 'result_line.png');
   check('result line drawn', differingPixels(start, computed, [resultLine]) > 0);
 
-  // The box, and the keyboard after it, however it closed.
-  await click(againButton);
-  const blanked = await settled('03-again');
+  // The box's title is page text, which each browser smooths in its own way; the rest of the box
+  // is drawn by the program, as in Chromium's picture.
+  const boxReference = PNG.sync.read(fs.readFileSync(path.join(expectedDir, 'error_box.png')));
+  const boxTitleText = { x: 330, y: 160, width: 50, height: 16 };
+  const t = boxTitleText;
+  const outsideBoxTitle = [
+    { x: 0, y: 0, width: formSize.width, height: t.y },
+    { x: 0, y: t.y + t.height, width: formSize.width, height: formSize.height - t.y - t.height },
+    { x: 0, y: t.y, width: t.x, height: t.height },
+    { x: t.x + t.width, y: t.y, width: formSize.width - t.x - t.width, height: t.height },
+  ];
+  const darkPixels = (image, r) => {
+    let count = 0;
+    for (let y = r.y; y < r.y + r.height; ++y) {
+      for (let x = r.x; x < r.x + r.width; ++x) {
+        const i = (y * image.width + x) * 4;
+        if (image.data[i] + image.data[i + 1] + image.data[i + 2] < 3 * 96) ++count;
+      }
+    }
+    return count;
+  };
+
+  // The box, and the keyboard after it, however it closed: Tab to the count, its text mended to
+  // 3, Shift+Tab back to the compute button and Space on it draw the result line again.
   const closings = [
     ['Enter', () => key('Return')],
     ['a click on OK', () => click(okButton)],
     ['Enter after a click on the blocked form', async () => { await click(againButton); await key('Return'); }],
   ];
   for (const [index, [how, close]] of closings.entries()) {
-    await click(againButton);
     await click(countField, 3);
     await type('abc');
     await click(computeButton);
-    const shown = await settled(`04-box-${index}`);
+    const shown = await settled(`03-box-${index}`);
     if (index === 0) {
-      matchesReference('error box titled "Tailsum" with its text', shown,
-                       { x: 0, y: 0, ...formSize }, 'error_box.png');
+      const differing = differingPixels(shown, boxReference, outsideBoxTitle);
+      check('error box with its text, as in Chromium', differing === 0,
+            `${differing} pixels differ from error_box.png outside the title's text`);
+      const inked = darkPixels(shown, boxTitleText);
+      check('error box titled', inked > 20, `${inked} dark pixels in the title`);
     }
     await close();
-    const closed = await settled(`04-box-${index}-closed`);
-    check(`the box closes by ${how}`, differingPixels(blanked, closed, withoutCaret.slice(0, 1)) === 0);
-    await key('shift+Tab', 'End', 'BackSpace', 'BackSpace', 'BackSpace');
+    const closed = await settled(`03-box-${index}-closed`);
+    check(`the box closes by ${how}`, differingPixels(computed, closed, withoutCaret.slice(0, 1)) === 0);
+    await key('Tab', 'End', 'BackSpace', 'BackSpace', 'BackSpace');
     await type('3');
-    await key('Tab', 'space');
-    const again = await settled(`04-box-${index}-keys`);
+    await key('shift+Tab', 'space');
+    const again = await settled(`03-box-${index}-keys`);
     matchesReference(`the keyboard works after the box closed by ${how}`, again, resultLine, 'result_line.png');
   }
+
+  // "Еще раз" blanks the result line.
+  await click(againButton);
+  const blanked = await settled('04-again');
+  check('"Еще раз" blanks the result line', differingPixels(start, blanked, [resultLine]) === 0);
 
   // Cells copied to the system clipboard, and a tab-separated line pasted from it into cells.
   async function copyCells(from, to) {

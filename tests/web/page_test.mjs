@@ -96,12 +96,18 @@ try {
   console.log(`window drawn ${drawnAfter.toFixed(0)} ms after navigation`);
   // The program's screen: Qt draws each window on a canvas of its own in a shadow root below it.
   const canvas = page.locator('#screen');
-  // Settles once two pictures in a row agree outside the caret, within 5 s.
+  // Settles once two pictures in a row agree outside the caret, within 5 s. The picture is of
+  // the pixels the form is drawn on: centred, it may start half a pixel in, where the browser
+  // draws it from the next whole pixel (an element's own screenshot would start a pixel early).
   async function settledPicture(element, name) {
-    let previous = PNG.sync.read(await element.screenshot());
+    const shoot = async () => {
+      const b = await element.boundingBox();
+      return page.screenshot({ clip: { x: Math.round(b.x), y: Math.round(b.y), width: b.width, height: b.height } });
+    };
+    let previous = PNG.sync.read(await shoot());
     for (let i = 0; i < 50; ++i) {
       await page.waitForTimeout(100);
-      const shot = await element.screenshot();
+      const shot = await shoot();
       const image = PNG.sync.read(shot);
       if (differingPixels(previous, image, withoutCaret) === 0) {
         fs.writeFileSync(path.join(outDir, `${name}.png`), shot);
@@ -262,6 +268,41 @@ try {
   await expectTree('a click on OK closed the box', { focus: computeFocus, live: resultText });
   check('a click on OK closes the box', differingPixels(computed, closedByClick, withoutCaret.slice(0, 1)) === 0);
 
+  // The keyboard after the box, however it closed, at once and without a click: the compute
+  // button has it again; Tab, End, Backspace and digits edit the count; Shift+Tab goes back into
+  // the grid, where digits land in the current cell (the first, whose 7 is typed anew).
+  const keyboardOwner = () => page.evaluate(() => window.tailsumKeyboardOwner());
+  const boxClosings = [
+    ['Enter', async () => page.keyboard.press('Enter')],
+    ['Escape', async () => page.keyboard.press('Escape')],
+    ['a click on OK', async () => page.mouse.click(box.x + ok.x, box.y + ok.y)],
+    ['Enter after a click on the blocked form', async () => {
+      await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
+      await page.keyboard.press('Enter');
+    }],
+  ];
+  for (const [index, [how, close]] of boxClosings.entries()) {
+    await page.mouse.click(box.x + countField.x, box.y + countField.y, { clickCount: 3 });
+    await page.keyboard.type('abc');
+    await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
+    await settled(`07-box-${index}`);
+    await close();
+    const closed = await keyboardOwner();
+    check(`after the box closed by ${how} the compute button has the keyboard`,
+          closed.window === caption && closed.widget === 'QPushButton' && closed.text === 'Вычислить',
+          JSON.stringify(closed));
+    for (const key of ['Tab', 'End', 'Backspace']) await page.keyboard.press(key);
+    await page.keyboard.type('3');
+    const count = await keyboardOwner();
+    check(`after the box closed by ${how} Tab, End, Backspace and digits edit the count`,
+          !count.inGrid && count.text === 'ab3', JSON.stringify(count));
+    for (const key of ['Shift+Tab', 'Shift+Tab', 'End', 'Backspace']) await page.keyboard.press(key);
+    await page.keyboard.type('7');
+    const cell = await keyboardOwner();
+    check(`after the box closed by ${how} Shift+Tab and digits reach a cell`,
+          cell.inGrid && cell.widget === 'QLineEdit' && cell.text === '7', JSON.stringify(cell));
+  }
+
   // "Еще раз" blanks the result line.
   await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
   const blanked = await settled('08-again');
@@ -355,6 +396,28 @@ try {
     await page.keyboard.press('Enter');
     const typed = await copyCells(10, 9);
     check(`the keyboard works after the menu closed by ${how}`, typed === `${70 + index}\t10`, JSON.stringify(typed));
+  }
+
+  // The menu's Вставить pastes what the system clipboard holds, not the grid's own last copy
+  // (the two cells copied just above), and the cell keeps it.
+  const menuPastes = [
+    ['a number', '58'],
+    ['a negative number', '-4'],
+  ];
+  for (const [index, [what, text]] of menuPastes.entries()) {
+    await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await page.mouse.click(cellCentre(9).x, cellCentre(9).y, { button: 'right' });
+    await settled(`13-menu-paste-${index}`);
+    await page.mouse.click(menuItem(9, menuRows.paste).x, menuItem(9, menuRows.paste).y);
+    let pasted;
+    for (let i = 0; i < 50 && (pasted = await keyboardOwner()).text !== text; ++i) {
+      await page.waitForTimeout(100);
+    }
+    check(`the menu's Вставить pastes ${what} from the system clipboard into the cell`,
+          pasted.inGrid && pasted.text === text, `${JSON.stringify(pasted)} within 5 s`);
+    await page.keyboard.press('Enter');
+    const kept = await copyCells(10, 9);
+    check(`the cell keeps ${what} pasted by the menu`, kept === `${text}\t10`, JSON.stringify(kept));
   }
 
   // A browser smaller than the form: the page scrolls, nothing of the form is cut off.
