@@ -281,6 +281,8 @@ try {
       await page.keyboard.press('Enter');
     }],
   ];
+  // What the count holds after each of them, and later on.
+  const countAfterBox = 'ab3';
   for (const [index, [how, close]] of boxClosings.entries()) {
     await page.mouse.click(box.x + countField.x, box.y + countField.y, { clickCount: 3 });
     await page.keyboard.type('abc');
@@ -295,7 +297,7 @@ try {
     await page.keyboard.type('3');
     const count = await keyboardOwner();
     check(`after the box closed by ${how} Tab, End, Backspace and digits edit the count`,
-          !count.inGrid && count.text === 'ab3', JSON.stringify(count));
+          !count.inGrid && count.text === countAfterBox, JSON.stringify(count));
     for (const key of ['Shift+Tab', 'Shift+Tab', 'End', 'Backspace']) await page.keyboard.press(key);
     await page.keyboard.type('7');
     const cell = await keyboardOwner();
@@ -321,13 +323,13 @@ try {
   }, [selector, text, action]);
   check('the count field is there to focus', await onElement(`input[aria-label="${prompt}"]`, undefined, 'focus'));
   await page.keyboard.type('x');
-  await expectTree('a screen reader focused the count field; a key typed there', { focus: countFocus('abcx'), live: 'пусто' });
+  await expectTree('a screen reader focused the count field; a key typed there', { focus: countFocus(`${countAfterBox}x`), live: 'пусто' });
   check('"Вычислить" is there to click', await onElement('button', 'Вычислить', 'click'));
   await settled('08a-error-box-by-screen-reader');
-  await expectTree('a screen reader pressed "Вычислить": the box', boxFor('abcx'));
+  await expectTree('a screen reader pressed "Вычислить": the box', boxFor(`${countAfterBox}x`));
   check('OK is there to click', await onElement('[role=alertdialog] button', 'OK', 'click'));
   await expectTree('a screen reader pressed OK: the box closed, the focus back on the field',
-                   { focus: countFocus('abcx'), live: 'пусто' });
+                   { focus: countFocus(`${countAfterBox}x`), live: 'пусто' });
   check('"Еще раз" blanks the result line', differingPixels(start, blanked, [resultLine]) === 0);
 
   // The system clipboard: a block of cells copied out, a tab-separated line pasted in. A drag
