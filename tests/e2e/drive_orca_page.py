@@ -43,24 +43,27 @@ try:
     # The page, then the cell with the caret, with no switch to find first (the grid's name and
     # table come before the cell when Orca sees the focus enter the table, which it does not
     # when the focus is there before it has read the page).
-    if not wait_for("Orca to read the page and the first cell",
-                    lambda: heard(since, ["Finished loading", "Столбец 1, пусто"]), 60):
+    if not wait_for("Orca to read the page", lambda: heard(since, ["Finished loading"]), 60):
         raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
     # Keys typed before Orca is in its focus mode would be its own commands. When it read the
-    # page after the focus had come, it stays in its browse mode: a focus that moves, to the next
-    # cell and back, brings it to its focus mode (Orca+A would toggle it, whatever came late).
+    # page after the focus had come, it took the first cell as its focus without a word and stays
+    # in its browse mode: a focus that moves, to the next cell and back, has it read the cell and
+    # brings it to its focus mode (Orca+A would toggle it, whatever came late).
     def in_focus_mode():
         return heard(since, ["Столбец 1, пусто", "Focus mode"])
 
-    deadline = time.monotonic() + 5
+    deadline = time.monotonic() + 10
     while not in_focus_mode() and time.monotonic() < deadline:
         time.sleep(0.1)
     if not in_focus_mode():
-        print("     no 'Focus mode' within 5 s of the first cell: Tab and Shift+Tab")
+        print(f"     no first cell and 'Focus mode' within 10 s of the page: Tab and Shift+Tab; "
+              f"Orca said {said()[since:]}")
+        since = len(said())
         for key in ["Tab", "shift+Tab"]:
             subprocess.run(["xdotool", "key", key], check=True, timeout=10)
             time.sleep(0.5)
-        if not wait_for("Orca's focus mode after a Tab and a Shift+Tab", in_focus_mode, 10):
+        if not wait_for("Orca to read the first cell in its focus mode after a Tab and a "
+                        "Shift+Tab", in_focus_mode, 10):
             raise SystemExit(f"FAIL: Orca stayed in its browse mode; it said {said()[since:]}")
     print(f"ok   the page opens: {said()[since:]}")
     time.sleep(1)
