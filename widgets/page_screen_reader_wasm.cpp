@@ -76,12 +76,6 @@ public:
             this->root.call<void>("addEventListener", std::string(type),
                                   val::module_property("tailsumScreenReaderEvent"));
         }
-        if (!qtInput.isUndefined()) {
-            for (const char* type : {"keydown", "keyup", "compositionstart", "compositionend"}) {
-                qtInput.call<void>("addEventListener", std::string(type),
-                                   val::module_property("tailsumScreenReaderInputEvent"));
-            }
-        }
         // Wherever the browser's focus goes, it is checked against the program's.
         val::global("window").call<void>("addEventListener", std::string("focusin"),
                                          val::module_property("tailsumScreenReaderFocusMoved"),
@@ -95,18 +89,10 @@ public:
         }
     }
 
-    // Qt's text input, once inside the form's window, is in the window's reach for keys too:
-    // a key Qt's input handling leaves to the browser (a typed character, a composition) stops
-    // at the input, as it did in the page's body, rather than reaching the program twice.
-    void QtInputEvent(val event) {
-        const std::string type = event["type"].as<std::string>();
-        if (type == "compositionstart" || type == "compositionend") {
-            composing = type == "compositionstart";
-            if (!composing && !refresh.isActive()) {
-                refresh.start();
-            }
-        } else if (root.call<bool>("contains", qtInput)) {
-            event.call<void>("stopPropagation");
+    void Composition(bool started) {
+        composing = started;
+        if (!composing && !refresh.isActive()) {
+            refresh.start();
         }
     }
 
@@ -181,16 +167,12 @@ private:
         ++generation;
         focusTarget = val::undefined();
         focusInterface = nullptr;
-        qtInputPlaced = false;
         int at = 0;
         RenderWindow(form, at);
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window != &form) {
                 RenderWindow(*window, at);
             }
-        }
-        if (!qtInputPlaced) {
-            ParkQtInput();
         }
         for (auto it = elements.begin(); it != elements.end();) {
             if (it->generation != generation) {
@@ -359,11 +341,6 @@ private:
     void RenderEdit(val& parent, int& at, QAccessibleInterface& accessible) {
         const QAccessible::State state = accessible.state();
         const QString value = accessible.text(QAccessible::Value);
-        if (!state.multiLine && !qtInput.isUndefined() && accessible.object() != nullptr &&
-            accessible.object() == QApplication::focusWidget()) {
-            RenderQtInput(parent, at, accessible, value);
-            return;
-        }
         val edit = val::undefined();
         const QString key = Key(accessible.object(),
                                 state.multiLine ? QStringLiteral("text") : QStringLiteral("input"));
@@ -376,13 +353,20 @@ private:
                                  state.readOnly ? QStringLiteral("true") : QString());
             SetText(edit, value, false);
         } else {
+            const bool made = !elements.contains(key);
             edit = Element(key, "input", parent, at);
+            if (made) {
+                TakeTextAsQtInputDoes(edit);
+            }
             SetAttribute(edit, "type", QStringLiteral("text"));
             SetOrRemoveAttribute(edit, "readonly",
                                  state.readOnly ? QStringLiteral("readonly") : QString());
-            if (edit["value"].as<std::string>() != value.toStdString()) {
+            // A composition's text is the browser's own until it is committed.
+            if (!composing && edit["value"].as<std::string>() != value.toStdString()) {
                 edit.set("value", value.toStdString());
             }
+            SetAttribute(edit, "inputmode",
+                         state.readOnly ? QStringLiteral("none") : QStringLiteral("numeric"));
         }
         SetOrRemoveAttribute(edit, "aria-label", accessible.text(QAccessible::Name));
         SetOrRemoveAttribute(edit, "aria-description", accessible.text(QAccessible::Description));
@@ -390,45 +374,34 @@ private:
         Focusable(edit, key, accessible);
     }
 
-    // The field with the program's focus is Qt's own text input, moved into the field's place.
-    // The browser's focus and a screen reader's are then on the one element a phone's keyboard
-    // types into and Qt reads keys and committed text from: a screen reader reads it as the
-    // field, and nothing else needs the browser's focus while the field has the program's. A
-    // copy of the field in its place instead would take the browser's focus from Qt's input,
-    // and a phone's keyboard would type into the copy, where the program never sees it.
-    void RenderQtInput(val& parent, int& at, QAccessibleInterface& accessible,
-                       const QString& value) {
-        Place(qtInput, parent, at);
-        qtInputPlaced = true;
-        qtInput.call<void>("removeAttribute", std::string("aria-hidden"));
-        SetOrRemoveAttribute(qtInput, "readonly",
-                             accessible.state().readOnly ? QStringLiteral("readonly") : QString());
-        SetOrRemoveAttribute(qtInput, "aria-label", accessible.text(QAccessible::Name));
-        SetOrRemoveAttribute(qtInput, "aria-description",
-                             accessible.text(QAccessible::Description));
-        SetAttribute(qtInput, "lang", QStringLiteral("ru"));
-        // A composition's text is the browser's own until it is committed.
-        if (!composing && qtInput["value"].as<std::string>() != value.toStdString()) {
-            qtInput.set("value", value.toStdString());
-        }
-        focusTarget = qtInput;
-        focusInterface = &accessible;
-    }
-
-    // No field has the program's focus: Qt's input goes back to the page's body, where Qt put
-    // it, hidden from a screen reader, as it would read as a field of its own there.
-    void ParkQtInput() {
+    // A field's element has the browser's focus while the field has the program's, so a screen
+    // reader hears each field, and each cell's editor, as a new focus. A phone's keyboard types
+    // into that element, not into the hidden input Qt reads typed text from: the element reads
+    // what is typed and composed there as Qt's input does, with Qt's own handlers (they find
+    // Qt's input handling through the element's "data-qinputcontext"). Keys pressed there reach
+    // the program through the window the element is in, and a key Qt takes is not typed again.
+    // A phone keyboard's digits and signs suit every text the program's fields take.
+    void TakeTextAsQtInputDoes(val& edit) {
         if (qtInput.isUndefined()) {
             return;
         }
-        const val body = document["body"];
-        if (!qtInput["parentNode"].strictlyEquals(body)) {
-            body.call<void>("appendChild", qtInput);
+        edit.set("data-qinputcontext", qtInput["data-qinputcontext"]);
+        for (const char* attribute : {"autocomplete", "autocorrect", "autocapitalize"}) {
+            edit.call<void>("setAttribute", std::string(attribute), std::string("off"));
         }
-        for (const char* name : {"readonly", "aria-label", "aria-description", "lang"}) {
-            qtInput.call<void>("removeAttribute", std::string(name));
+        edit.set("spellcheck", false);
+        for (const auto& [type, handler] :
+             {std::pair{"compositionstart", "qtCompositionStartCallback"},
+              std::pair{"compositionupdate", "qtCompositionUpdateCallback"},
+              std::pair{"compositionend", "qtCompositionEndCallback"},
+              std::pair{"input", "qtInputCallback"}}) {
+            edit.call<void>("addEventListener", std::string(type),
+                            val::module_property(handler));
         }
-        SetAttribute(qtInput, "aria-hidden", QStringLiteral("true"));
+        for (const char* type : {"compositionstart", "compositionend"}) {
+            edit.call<void>("addEventListener", std::string(type),
+                            val::module_property("tailsumScreenReaderComposition"));
+        }
     }
 
     // A label of the program's own that names no field is a status line: a change of its text is
@@ -538,8 +511,7 @@ private:
         // The caret and the selection of a focused field, for a screen reader's reading of them.
         QAccessibleTextInterface* text =
             focusInterface != nullptr ? focusInterface->textInterface() : nullptr;
-        if (text == nullptr || focusTarget["tagName"].as<std::string>() != "INPUT" ||
-            (composing && focusTarget.strictlyEquals(qtInput))) {
+        if (text == nullptr || focusTarget["tagName"].as<std::string>() != "INPUT" || composing) {
             return;
         }
         int start = text->cursorPosition();
@@ -556,10 +528,9 @@ private:
     QWidget& form;
     val root;
     val document;
-    // Qt's text input; the element of the field with the program's focus while one has it.
+    // Qt's text input, where Qt puts the browser's focus as a widget takes the program's.
     val qtInput;
-    bool qtInputPlaced = false;
-    // A phone's keyboard or an input method is composing text in Qt's input.
+    // A phone's keyboard or an input method is composing text in a field's element.
     bool composing = false;
     QHash<QString, TElement> elements;
     quint64 generation = 0;
@@ -602,8 +573,9 @@ void PageEvent(val event) {
     ForEachTree([&](TScreenReaderTree& tree) { tree.PageEvent(type, key); });
 }
 
-void QtInputEvent(val event) {
-    ForEachTree([&](TScreenReaderTree& tree) { tree.QtInputEvent(event); });
+void Composition(val event) {
+    const bool started = event["type"].as<std::string>() == "compositionstart";
+    ForEachTree([&](TScreenReaderTree& tree) { tree.Composition(started); });
 }
 
 void PageFocusMoved(val /*event*/) {
@@ -612,7 +584,7 @@ void PageFocusMoved(val /*event*/) {
 
 EMSCRIPTEN_BINDINGS(tailsum_page_screen_reader) {
     emscripten::function("tailsumScreenReaderEvent", &PageEvent);
-    emscripten::function("tailsumScreenReaderInputEvent", &QtInputEvent);
+    emscripten::function("tailsumScreenReaderComposition", &Composition);
     emscripten::function("tailsumScreenReaderFocusMoved", &PageFocusMoved);
 }
 
