@@ -67,6 +67,12 @@ public:
         , document(val::global("document"))
         , qtInput(QtTextInput()) {
         setObjectName(TreeName());
+        // Qt's input is only where Qt puts the browser's focus for a moment as the program's
+        // moves; this copy takes it to the field's own element. Read, it would be a field with
+        // no name.
+        if (!qtInput.isUndefined()) {
+            qtInput.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+        }
         refresh.setSingleShot(true);
         refresh.setInterval(0);
         connect(&refresh, &QTimer::timeout, this, &TScreenReaderTree::Refresh);
@@ -182,10 +188,29 @@ private:
                 ++it;
             }
         }
+        HideQtOwnCopies();
         FollowFocus();
         announced.clear();
         if (std::exchange(refreshAgain, false)) {
             refresh.start();
+        }
+    }
+
+    // Each window Qt draws has its own switch for Qt's partial copy of it, and a box its title
+    // bar as the page's elements: a screen reader would read them beside this copy, which
+    // names each window already.
+    void HideQtOwnCopies() {
+        const val scope = root.call<val>("getRootNode");
+        const val found = scope.call<val>(
+            "querySelectorAll",
+            std::string(".qt-window-a11y-container > button:not([aria-hidden]), "
+                        ".title-bar:not([aria-hidden])"));
+        for (int i = 0; i < found["length"].as<int>(); ++i) {
+            val element = found[i];
+            element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
+            if (element["tagName"].as<std::string>() == "BUTTON") {
+                element.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
+            }
         }
     }
 

@@ -62,8 +62,8 @@ try:
         for key in ["Tab", "shift+Tab"]:
             subprocess.run(["xdotool", "key", key], check=True, timeout=10)
             time.sleep(0.5)
-        if not wait_for("Orca to read the first cell in its focus mode after a Tab and a "
-                        "Shift+Tab", in_focus_mode, 10):
+        if not wait_for("Orca's focus mode and the first cell after a Tab and a Shift+Tab",
+                        lambda: heard(since, ["Focus mode", "Столбец 1, пусто"]), 10):
             raise SystemExit(f"FAIL: Orca stayed in its browse mode; it said {said()[since:]}")
     print(f"ok   the page opens: {said()[since:]}")
     time.sleep(1)
