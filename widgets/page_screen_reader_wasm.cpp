@@ -201,10 +201,10 @@ private:
     // names each window already.
     void HideQtOwnCopies() {
         const val scope = root.call<val>("getRootNode");
-        const val found = scope.call<val>(
-            "querySelectorAll",
-            std::string(".qt-window-a11y-container > button:not([aria-hidden]), "
-                        ".title-bar:not([aria-hidden])"));
+        const val found =
+            scope.call<val>("querySelectorAll",
+                            std::string(".qt-window-a11y-container > button:not([aria-hidden]), "
+                                        ".title-bar:not([aria-hidden])"));
         for (int i = 0; i < found["length"].as<int>(); ++i) {
             val element = found[i];
             element.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
@@ -420,8 +420,7 @@ private:
               std::pair{"compositionupdate", "qtCompositionUpdateCallback"},
               std::pair{"compositionend", "qtCompositionEndCallback"},
               std::pair{"input", "qtInputCallback"}}) {
-            edit.call<void>("addEventListener", std::string(type),
-                            val::module_property(handler));
+            edit.call<void>("addEventListener", std::string(type), val::module_property(handler));
         }
         for (const char* type : {"compositionstart", "compositionend"}) {
             edit.call<void>("addEventListener", std::string(type),
@@ -524,10 +523,10 @@ private:
         const val active = scope["activeElement"];
         const val pageActive = document["activeElement"];
         const val host = scope["host"];
-        const bool onProgram =
-            pageActive.isNull() || pageActive.strictlyEquals(document["body"]) ||
-            pageActive.strictlyEquals(qtInput) || root.call<bool>("contains", pageActive) ||
-            (!host.isUndefined() && pageActive.strictlyEquals(host));
+        const bool onProgram = pageActive.isNull() || pageActive.strictlyEquals(document["body"]) ||
+                               pageActive.strictlyEquals(qtInput) ||
+                               root.call<bool>("contains", pageActive) ||
+                               (!host.isUndefined() && pageActive.strictlyEquals(host));
         if (onProgram && !active.strictlyEquals(focusTarget)) {
             val options = val::object();
             options.set("preventScroll", true);
@@ -572,8 +571,7 @@ private:
     bool keyHandled = false;
 };
 
-template <typename Call>
-void ForEachTree(Call call) {
+template <typename Call> void ForEachTree(Call call) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* tree = dynamic_cast<TScreenReaderTree*>(
                 window->findChild<QObject*>(TreeName(), Qt::FindDirectChildrenOnly))) {
@@ -619,8 +617,8 @@ namespace {
 
 // Qt draws each window into an element "qt-window-<id>" in a shadow root below the page's screen
 // element; what is inside it gets the window's keys. The copy goes into its place for what a
-// screen reader reads, beside Qt's own switch for its partial copy, which is hidden: with two
-// copies a screen reader would read each thing twice.
+// screen reader reads, beside Qt's own switch for its partial copy (hidden by the copy's
+// refresh: with two copies a screen reader would read each thing twice).
 val RootInWindow(QWidget& form) {
     const val document = val::global("document");
     if (form.windowHandle() == nullptr) {
@@ -641,12 +639,6 @@ val RootInWindow(QWidget& form) {
         val place = window.call<val>("querySelector", std::string(".qt-window-a11y-container"));
         if (place.isNull()) {
             place = window;
-        }
-        const val switches = place.call<val>("querySelectorAll", std::string("button"));
-        for (int b = 0; b < switches["length"].as<int>(); ++b) {
-            val button = switches[b];
-            button.call<void>("setAttribute", std::string("aria-hidden"), std::string("true"));
-            button.call<void>("setAttribute", std::string("tabindex"), std::string("-1"));
         }
         val root = document.call<val>("createElement", std::string("div"));
         root.set("id", std::string("screen-reader"));
