@@ -115,7 +115,9 @@ stop_server() {
 }
 
 # The core tests under node (its own fetch would make emscripten's loader fetch a file path),
-# then the page driven in headless Chromium, its screenshots kept in build/web-test.
+# then the page driven in headless Chromium, its screenshots kept in build/web-test. (Orca with
+# the page, tests/e2e/run_orca.sh build/web OUT drive_orca_page.py, is run by hand: see
+# docs/screen-readers.md.)
 test_page() {
     prepare_node_modules
     node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
