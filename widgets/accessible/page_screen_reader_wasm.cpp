@@ -166,7 +166,7 @@ private:
         val element;
         quint64 generation = 0;
         // What the screen reader's doings on the element go to.
-        QPointer<QObject> object;
+        QPointer<QObject> object{};
     };
 
     void Refresh() {
