@@ -34,7 +34,10 @@ TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
 # The web page, built in a Debian 13 root that mmdebstrap makes (scripts/web_root.sh lists what
 # goes into it), and its tests under node and Chromium.
 TAILSUM_WEB_PACKAGES=(mmdebstrap util-linux)
-TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3)
+# Orca reads the page in Chromium on a private X display, as it reads the program.
+TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3 xvfb xdotool x11-utils imagemagick openbox
+    dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
+    speech-dispatcher-audio-plugins espeak-ng)
 
 tailsum_install_missing() {
     local missing=() package

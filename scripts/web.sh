@@ -115,7 +115,8 @@ stop_server() {
 }
 
 # The core tests under node (its own fetch would make emscripten's loader fetch a file path),
-# then the page driven in headless Chromium, its screenshots kept in build/web-test.
+# then the page driven in headless Chromium, its screenshots kept in build/web-test, then Orca
+# reading the page in Chromium on a private X display.
 test_page() {
     prepare_node_modules
     node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
@@ -125,6 +126,8 @@ test_page() {
     start_server "$out/server.log"
     timeout 300 node tests/web/page_test.mjs "$page_url" "$out/screenshots"
     stop_server
+    # Orca with the page in Chromium, by keys only, as the program's own Orca test does.
+    timeout 600 tests/e2e/run_orca.sh build/web "$out/orca" drive_orca_page.py
 }
 
 # The page driven in Firefox ESR on a private X display, with real keys and clicks: the tour of

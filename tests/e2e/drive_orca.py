@@ -3,82 +3,14 @@
 """Uses the program as a blind user does, by keys only, and checks what Orca said: the utterances
 in Orca's debug log. Started by run_orca.sh, which runs Orca on a private desktop."""
 import os
-import re
 import subprocess
 import sys
 import time
 
+from orca_speech import BUTTON_ROLES, ORCA_LOG, finish, heard, said, step, stop, wait_for
+
 out_dir = sys.argv[1]
-ORCA_LOG = os.environ["ORCA_LOG"]
 CAPTION = "На место минимального массива записать сумму последних N элементов."
-# Every utterance is logged as SPEECH OUTPUT: '<text>' followed by its voice.
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{", re.S)
-failures = []
-# What a push button is called: "push button" by Orca 43 (Debian 12), "button" by Orca 48
-# (Debian 13). The first button heard decides it; every later one must use the same word.
-BUTTON_ROLES = ("push button", "button")
-
-
-def said():
-    try:
-        with open(ORCA_LOG, encoding="utf-8", errors="replace", newline="") as log:
-            return UTTERANCE.findall(log.read())
-    except FileNotFoundError:
-        return []
-
-
-def wait_for(what, predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    print(f"FAIL: waited {timeout:.0f} s for {what}")
-    return False
-
-
-def says(utterance, text):
-    """True when the utterance contains the text, or one of a tuple of texts."""
-    return any(t in utterance for t in text) if isinstance(text, tuple) else text in utterance
-
-
-def heard(since, expected):
-    """True once the expected utterances follow each other, each containing its text."""
-    utterances = said()[since:]
-    at = 0
-    for text in expected:
-        while at < len(utterances) and not says(utterances[at], text):
-            at += 1
-        if at == len(utterances):
-            return False
-        at += 1
-    return True
-
-
-def step(what, keys, expected, timeout=10.0, unexpected=()):
-    """Presses the keys ("type:" types a text) and waits for Orca to say each expected text, in
-    order; then waits until Orca has been quiet for a moment, so the next step starts afresh."""
-    since = len(said())
-    for key in keys:
-        command = ["type", "--delay", "60", key[5:]] if key.startswith("type:") else ["key", key]
-        subprocess.run(["xdotool", *command], check=True, timeout=10)
-        time.sleep(0.15)
-    ok = wait_for(f"Orca to say {expected} after {what}", lambda: heard(since, expected), timeout)
-    quiet = len(said())
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        time.sleep(0.5)
-        if len(said()) == quiet:
-            break
-        quiet = len(said())
-    utterances = said()[since:]
-    extra = [u for u in utterances if any(text in u for text in unexpected)]
-    if extra:
-        ok = False
-        print(f"FAIL: Orca said {extra} after {what}")
-    print(f"{'ok  ' if ok else 'FAIL'} {what}: {utterances}")
-    if not ok:
-        failures.append(what)
 
 
 if not wait_for("Orca to start (its 'Screen reader on.')",
@@ -126,13 +58,6 @@ try:
     step("Tab to Еще раз", ["Tab", "Tab"], [f"Еще раз {button}"])
     step("Еще раз", ["space"], ["пусто"])
 finally:
-    program.terminate()
-    try:
-        program.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        program.kill()
+    stop(program)
 
-if failures:
-    raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}; Orca's log "
-                     f"{ORCA_LOG}")
-print("orca end-to-end: all checks passed")
+finish("orca end-to-end")

@@ -4,6 +4,8 @@
 # and espeak-ng into an ALSA null device, on a private Xvfb display under a window manager. The
 # driver presses keys only and checks what Orca said, read from Orca's debug log.
 # Usage: run_orca.sh <tailsum executable> <output folder for the logs>
+#        run_orca.sh <the web page's folder> <output folder> drive_orca_page.py   (the page in
+#        Chromium)
 set -euo pipefail
 # On a loaded machine Orca now and then drops the focus event of a cell editor before it speaks
 # it. One more run in a fresh session then, said as such, with the failed run's logs kept.
@@ -21,6 +23,7 @@ fi
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
 here=$(dirname "$(realpath "$0")")
+driver=${3:-drive_orca.py}
 source "$here/../../scripts/x_display.sh"
 
 # A private home: Orca's settings, the speech server's configuration and its socket stay here.
@@ -90,7 +93,7 @@ dbus-run-session -- bash -c '
     orca_pid=$!
     export ORCA_LOG="$3/orca-debug.log" TAILSUM_PROGRAM="$1"
     status=0
-    timeout --kill-after=5 210 /usr/bin/python3 "$2/drive_orca.py" "$3" || status=$?
+    timeout --kill-after=5 210 /usr/bin/python3 "$2/$4" "$3" || status=$?
     [ "$status" -ne 124 ] || echo "orca-e2e: FAIL: the driver did not finish within 210 s" >&2
     # Orca says goodbye before it exits; 10 s for that, then it is killed.
     kill "$orca_pid" 2>/dev/null || true
@@ -98,7 +101,7 @@ dbus-run-session -- bash -c '
     kill -9 "$orca_pid" 2>/dev/null || true
     kill "$bus_pid" 2>/dev/null || true
     exit "$status"
-' orca-e2e "$program" "$here" "$out_dir" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
+' orca-e2e "$program" "$here" "$out_dir" "$driver" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
 if [ "$status" -ne 0 ]; then
     import -window root "$out_dir/failure.png" 2>/dev/null || true
     echo "orca-e2e: FAIL (exit $status); Orca's log $out_dir/orca-debug.log, program log" \

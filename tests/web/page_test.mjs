@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the web page in headless Chromium with real key and mouse events, and checks what it
-// draws against reference pictures (tests/web/expected) and against itself.
+// draws against reference pictures (tests/web/expected) and against itself, and what a screen
+// reader gets of it after each step: Chromium's accessibility tree (kept as ax-*.txt).
 // Usage: node page_test.mjs URL OUT-DIR      (UPDATE_REFERENCE=1 writes the reference pictures)
 import fs from 'node:fs';
 import path from 'node:path';
 import { PNG } from 'pngjs';
+import { describeTree, focusedNode, inside, openTree, textOf, waitForTree } from './ax_tree.mjs';
 import { launch, waitForWindow, watchFirstDraw } from './browser.mjs';
 import {
   againButton, caption, cellCentre as formCell, check, computeButton, countField,
@@ -46,8 +48,11 @@ async function phoneTour() {
     const scale = screenBox.width / 897;
     const at = (p) => ({ x: screenBox.x + p.x * scale, y: screenBox.y + p.y * scale });
     const cdp = await phone.newCDPSession(page);
+    // The element a phone's keyboard types into: the focused one, inside the shadow root the
+    // program's windows are drawn in if it is there.
     const keyboardTarget = () => page.evaluate(() => {
-      const active = document.activeElement;
+      let active = document.activeElement;
+      while (active?.shadowRoot?.activeElement) active = active.shadowRoot.activeElement;
       return { tag: active?.tagName, inputMode: active?.getAttribute('inputmode') };
     });
     // What a phone's keyboard sends: a whole word committed at once.
@@ -132,30 +137,102 @@ try {
   check('nothing of the loading is left once the form is drawn', loading.statusHidden);
   check('no "needs JavaScript" text while scripts run', !loading.text.includes('JavaScript'));
 
+  // What a screen reader must find after a step: the form's controls by the names the desktop
+  // gives them, the result line as a live region with its text, the focus where the keyboard
+  // is, and the error box when it is open.
+  const prompt = 'Введите колличество последних чисел';
+  const axSession = await openTree(page);
+  let axStep = 0;
+  function treeProblem(tree, expected) {
+    const find = (role, name) => tree.find((n) => n.role === role && (name === undefined || n.name === name));
+    const dialog = find('alertdialog');
+    if (expected.box) {
+      const dialogs = tree.filter((n) => n.role === 'alertdialog').length;
+      if (dialogs !== 1) return `${dialogs} alertdialogs`;
+      if (dialog.name !== 'Tailsum') return `the alertdialog is named ${JSON.stringify(dialog.name)}`;
+      if (!dialog.modal) return 'the alertdialog is not modal';
+      if (dialog.description !== expected.box) return `the alertdialog's description is ${JSON.stringify(dialog.description)}`;
+      if (!textOf(dialog).includes(expected.box)) return `the alertdialog holds ${JSON.stringify(textOf(dialog))}`;
+      const ok = find('button', 'OK');
+      if (!ok || inside(ok, 'alertdialog') !== dialog) return 'no OK button in the alertdialog';
+      if (find('button', 'Вычислить')) return 'the form behind the box is still reachable';
+    } else {
+      if (dialog) return `an alertdialog ${JSON.stringify(dialog.name)} is still there`;
+      for (const name of ['Вычислить', 'Еще раз']) if (!find('button', name)) return `no button ${JSON.stringify(name)}`;
+      if (!find('textbox', prompt)) return 'no text field named by the prompt';
+      const grid = find('grid', 'Массив');
+      if (!grid) return 'no grid named "Массив"';
+      const rows = grid.children.filter((n) => n.role === 'row');
+      const cells = rows.flatMap((r) => r.children.filter((n) => n.role === 'gridcell'));
+      if (rows.length !== 1 || cells.length !== 12) return `the grid has ${rows.length} rows, ${cells.length} cells`;
+      const live = tree.filter((n) => n.live === 'polite' && textOf(n) === expected.live);
+      if (live.length !== 1) return `no live region reading ${JSON.stringify(expected.live)}`;
+    }
+    const focus = focusedNode(tree);
+    const want = expected.focus;
+    if (!focus) return 'nothing focused';
+    const where = inside(focus, want.inside);
+    if (focus.role !== want.role || (want.name !== undefined && focus.name !== want.name) ||
+        (want.value !== undefined && (focus.value ?? '') !== want.value) || (want.inside && !where) ||
+        (want.inside === 'grid' && (where.name !== 'Массив' || !inside(focus, 'gridcell')))) {
+      return `focused: ${focus.role} ${JSON.stringify(focus.name)} = ${JSON.stringify(focus.value)}`;
+    }
+    return '';
+  }
+  async function expectTree(what, expected) {
+    const { tree, wrong } = await waitForTree(axSession, (t) => treeProblem(t, expected));
+    const name = `ax-${String(++axStep).padStart(2, '0')}.txt`;
+    fs.writeFileSync(path.join(outDir, name), `${what}\n${describeTree(tree)}\n`);
+    check(`screen reader: ${what}`, !wrong, wrong || name);
+  }
+  const cellFocus = (column, value) =>
+    ({ role: 'textbox', name: `Столбец ${column}${value ? '' : ', пусто'}`, value, inside: 'grid' });
+  const inGrid = { role: 'textbox', inside: 'grid' };
+  const computeFocus = { role: 'button', name: 'Вычислить' };
+  const againFocus = { role: 'button', name: 'Еще раз' };
+  const countFocus = (value) => ({ role: 'textbox', name: prompt, value });
+  await expectTree('loaded: the first cell focused, the result line blank',
+                   { focus: cellFocus(1, ''), live: '' });
+
   // Cells by keyboard: Enter moves right, Tab from the last cell wraps to the first.
-  for (const cell of cells) {
+  for (const [i, cell] of cells.entries()) {
     await page.keyboard.type(cell);
+    // The editor keeps the name it was opened with; its text is its value.
+    await expectTree(`"${cell}" typed into column ${i + 1}`,
+                     { focus: { ...cellFocus(i + 1, ''), value: cell }, live: '' });
     await page.keyboard.press('Enter');
   }
   await page.keyboard.press('Tab');
+  await expectTree('Tab wraps to the first cell', { focus: cellFocus(1, '7'), live: '' });
   await page.keyboard.type('1');
   await page.keyboard.press('Backspace');
   await page.keyboard.press('Backspace');
   await page.keyboard.type('7');
+  await expectTree('the first cell retyped', { focus: cellFocus(1, '7'), live: '' });
   // Ctrl+Down, the page's Ctrl+Tab (which browsers keep for their tabs), leaves the grid for
   // the compute button; Ctrl+Up, the page's Ctrl+Shift+Tab, leaves it backwards for "Еще раз";
   // Ctrl+Tab itself, where a browser lets it through, leaves it too. Any key that failed to
   // leave would put the count into a cell.
-  for (const key of ['Control+ArrowDown', 'Shift+Tab', 'Control+ArrowUp', 'Shift+Tab']) {
+  // The browser's focus follows each of these keys.
+  const leavingKeys = [['Control+ArrowDown', computeFocus], ['Shift+Tab', inGrid],
+                       ['Control+ArrowUp', againFocus], ['Shift+Tab', countFocus(undefined)]];
+  for (const [key, focus] of leavingKeys) {
     await page.keyboard.press(key);
+    await expectTree(`${key} focuses ${focus.role} ${focus.name ?? 'in the grid'}`, { focus, live: '' });
   }
   await page.keyboard.type('3');
-  for (const key of ['Shift+Tab', 'Shift+Tab', 'Control+Tab', 'Tab']) {
+  await expectTree('the count typed', { focus: countFocus('3'), live: '' });
+  for (const [key, focus] of [['Shift+Tab', computeFocus], ['Shift+Tab', inGrid],
+                              ['Control+Tab', computeFocus], ['Tab', countFocus(undefined)]]) {
     await page.keyboard.press(key);
+    await expectTree(`${key} focuses ${focus.role} ${focus.name ?? 'in the grid'}`, { focus, live: '' });
   }
   await page.keyboard.type('3');
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   const computed = await settled('02-computed');
+  const resultText = '0 7 17 9 4 6 1 8 3 5 10 2';
+  await expectTree('computed: the live region reads the result line',
+                   { focus: computeFocus, live: resultText });
   await page.screenshot({ path: path.join(outDir, 'page.png') });
   // 0 (the fixed cell), then the cells; the minimum, -2, becomes 5 + 10 + 2.
   matchesReference('result line " 0 7 17 9 4 6 1 8 3 5 10 2 "', computed, resultLine, 'result_line.png');
@@ -166,21 +243,29 @@ try {
   await page.keyboard.type('abc');
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   const boxShown = await settled('03-error-box');
+  const boxFor = (count) => ({ box: `'${count}' is not a valid integer value.`,
+                               focus: { role: 'button', name: 'OK', inside: 'alertdialog' } });
+  const inBox = boxFor('abc');
+  await expectTree('the error box: an alert dialog with its message, the focus on OK', inBox);
   matchesReference('error box titled "Tailsum" with its text', boxShown,
                    { x: 0, y: 0, width: 897, height: 540 }, 'error_box.png');
   await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
   const stillShown = await settled('04-box-is-modal');
+  await expectTree('a click on the form behind leaves the box as it was', inBox);
   check('the box is modal: the form took no click', differingPixels(boxShown, stillShown, withoutCaret) === 0);
   await page.keyboard.press('Enter');
   const closedByEnter = await settled('05-box-closed-by-enter');
+  await expectTree('Enter closed the box', { focus: computeFocus, live: resultText });
   check('Enter closes the box, the form is as it was',
         differingPixels(computed, closedByEnter, withoutCaret.slice(0, 1)) === 0);
 
   // Again, closed by a click on OK this time.
   await page.mouse.click(box.x + computeButton.x, box.y + computeButton.y);
   await settled('06-error-box-again');
+  await expectTree('the error box again', inBox);
   await page.mouse.click(box.x + ok.x, box.y + ok.y);
   const closedByClick = await settled('07-box-closed-by-click');
+  await expectTree('a click on OK closed the box', { focus: computeFocus, live: resultText });
   check('a click on OK closes the box', differingPixels(computed, closedByClick, withoutCaret.slice(0, 1)) === 0);
 
   // The keyboard after the box, however it closed, at once and without a click: the compute
@@ -196,6 +281,8 @@ try {
       await page.keyboard.press('Enter');
     }],
   ];
+  // What the count holds after each of them, and later on.
+  const countAfterBox = 'ab3';
   for (const [index, [how, close]] of boxClosings.entries()) {
     await page.mouse.click(box.x + countField.x, box.y + countField.y, { clickCount: 3 });
     await page.keyboard.type('abc');
@@ -210,7 +297,7 @@ try {
     await page.keyboard.type('3');
     const count = await keyboardOwner();
     check(`after the box closed by ${how} Tab, End, Backspace and digits edit the count`,
-          !count.inGrid && count.text === 'ab3', JSON.stringify(count));
+          !count.inGrid && count.text === countAfterBox, JSON.stringify(count));
     for (const key of ['Shift+Tab', 'Shift+Tab', 'End', 'Backspace']) await page.keyboard.press(key);
     await page.keyboard.type('7');
     const cell = await keyboardOwner();
@@ -221,6 +308,28 @@ try {
   // "Еще раз" blanks the result line.
   await page.mouse.click(box.x + againButton.x, box.y + againButton.y);
   const blanked = await settled('08-again');
+  await expectTree('"Еще раз" blanks the live region', { focus: againFocus, live: 'пусто' });
+
+  // A screen reader's own doings on the elements: a focus moves the program's focus, which the
+  // keys then reach; a click presses the button.
+  const onElement = (selector, text, action) => page.evaluate(([selector, text, action]) => {
+    // The copy is in the shadow root Qt draws the windows in.
+    const roots = [document, ...[...document.querySelectorAll('*')].map((e) => e.shadowRoot).filter(Boolean)];
+    const element = roots.flatMap((r) => [...r.querySelectorAll(`#screen-reader ${selector}`)])
+      .find((e) => text === undefined || e.textContent === text);
+    if (!element) return false;
+    element[action]();
+    return true;
+  }, [selector, text, action]);
+  check('the count field is there to focus', await onElement(`input[aria-label="${prompt}"]`, undefined, 'focus'));
+  await page.keyboard.type('x');
+  await expectTree('a screen reader focused the count field; a key typed there', { focus: countFocus(`${countAfterBox}x`), live: 'пусто' });
+  check('"Вычислить" is there to click', await onElement('button', 'Вычислить', 'click'));
+  await settled('08a-error-box-by-screen-reader');
+  await expectTree('a screen reader pressed "Вычислить": the box', boxFor(`${countAfterBox}x`));
+  check('OK is there to click', await onElement('[role=alertdialog] button', 'OK', 'click'));
+  await expectTree('a screen reader pressed OK: the box closed, the focus back on the field',
+                   { focus: countFocus(`${countAfterBox}x`), live: 'пусто' });
   check('"Еще раз" blanks the result line', differingPixels(start, blanked, [resultLine]) === 0);
 
   // The system clipboard: a block of cells copied out, a tab-separated line pasted in. A drag
@@ -254,7 +363,23 @@ try {
   const menu = await settled('10-edit-menu');
   matchesReference('the editing menu in Russian', menu, { x: 650, y: 118, width: 240, height: 180 },
                    'edit_menu.png');
+  // The menu's items, the first one focused once the keys reach it, then the cell again.
+  await page.keyboard.press('ArrowDown');
+  {
+    const { tree, wrong } = await waitForTree(axSession, (t) => {
+      const focus = focusedNode(t);
+      if (focus?.role !== 'menuitem' || !inside(focus, 'menu') || !focus.name) {
+        return `focused: ${focus?.role} ${JSON.stringify(focus?.name)}`;
+      }
+      const items = t.filter((n) => n.role === 'menuitem' && inside(n, 'menu'));
+      return items.length >= 3 && items.every((n) => n.name) ? '' : `${items.length} named menu items`;
+    });
+    fs.writeFileSync(path.join(outDir, `ax-${String(++axStep).padStart(2, '0')}.txt`),
+                     `the editing menu\n${describeTree(tree)}\n`);
+    check('screen reader: the editing menu, an item focused', !wrong, wrong);
+  }
   await page.keyboard.press('Escape');
+  await expectTree('Escape closed the menu: the cell again', { focus: cellFocus(9, '5'), live: 'пусто' });
 
   // The menu's items, below and right of where it opened, each a row of the menu.
   const menuItem = (col, below) => ({ x: cellCentre(col).x + 60, y: cellCentre(col).y + below });

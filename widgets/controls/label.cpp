@@ -19,6 +19,7 @@ TLabel::TLabel(QWidget* parent)
     : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MarkAnnouncing(*this);
     if (parent != nullptr) {
         parent->installEventFilter(this);
     }

@@ -214,6 +214,11 @@ void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,
             box->activateWindow();
         }
     });
+    // Nothing else gives the keyboard back to the form when the box goes.
+    if (parent != nullptr) {
+        QObject::connect(box, &QDialog::finished, parent,
+                         [window = parent->window()] { window->activateWindow(); });
+    }
     box->show();
 #else
     TErrorBox box(parent, title, text, spoken);

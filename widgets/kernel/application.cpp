@@ -8,6 +8,9 @@
 #include "isolated_text.h"
 #include "line_edit_accessible.h"
 #include "main_window_host.h"
+#ifdef Q_OS_WASM
+#include "page_screen_reader.h"
+#endif
 
 #include <QFileInfo>
 #include <QFont>
@@ -79,8 +82,8 @@ TApplication::TApplication(int& argc, char** argv)
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     // Said to a screen reader too, so its synthesizer can speak the texts with a Russian voice.
     QLocale::setDefault(russian);
-    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                  QStringLiteral(":/translations")}) {
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
         if (qtTranslations.load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             installTranslator(&qtTranslations);
             break;
@@ -104,6 +107,10 @@ TForm* TApplication::MainForm() const {
 int TApplication::Run() {
     if (TForm* form = MainForm()) {
         ShowMainForm(*form);
+#ifdef Q_OS_WASM
+        // The page's canvas is one picture to a screen reader: it reads a copy of the form.
+        MirrorForScreenReaders(*form);
+#endif
     }
     return exec();
 }

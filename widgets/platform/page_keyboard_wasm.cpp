@@ -23,22 +23,34 @@
 #include <emscripten/val.h>
 #include <string>
 
-namespace {
-
 using emscripten::val;
 
-// The input Qt keeps for keys and text: the one that carries Qt's input context.
+// Qt makes it in the page's body; the screen reader's copy of the form may have moved it into
+// Qt's shadow root, as the element of the field that has the focus.
 val QtTextInput() {
-    val inputs = val::global("document").call<val>("querySelectorAll", std::string("body > input"));
-    const int count = inputs["length"].as<int>();
-    for (int i = 0; i < count; ++i) {
-        val input = inputs[i];
-        if (!input["data-qinputcontext"].isUndefined()) {
-            return input;
+    const val document = val::global("document");
+    val scopes = val::array();
+    scopes.call<void>("push", document);
+    const val all = document.call<val>("querySelectorAll", std::string("*"));
+    for (int i = 0; i < all["length"].as<int>(); ++i) {
+        const val shadow = all[i]["shadowRoot"];
+        if (!shadow.isNull() && !shadow.isUndefined()) {
+            scopes.call<void>("push", shadow);
+        }
+    }
+    for (int s = 0; s < scopes["length"].as<int>(); ++s) {
+        const val inputs = scopes[s].call<val>("querySelectorAll", std::string("input"));
+        for (int i = 0; i < inputs["length"].as<int>(); ++i) {
+            val input = inputs[i];
+            if (!input["data-qinputcontext"].isUndefined()) {
+                return input;
+            }
         }
     }
     return val::undefined();
 }
+
+namespace {
 
 // A phone shows the keyboard that fits the field: digits for the program's number fields, and
 // no correction or completion, which would rewrite what was typed as it is committed.
@@ -54,8 +66,9 @@ void PrepareTextInput(val input) {
 }
 
 // Whether the browser's focus is somewhere keys are lost: the page itself, or a window's canvas or
-// box inside Qt's screen. An element of Qt's accessible tree keeps it; a screen reader put it
-// there.
+// box inside Qt's screen. An element of the screen reader's copy of the form keeps it: the copy
+// puts it there, on the element of the widget with the program's focus, whose keys reach the
+// program through the window around it.
 bool KeyboardLost(val input) {
     val active = val::global("document")["activeElement"];
     while (!active.isNull() && !active.isUndefined() && !active.strictlyEquals(input)) {
@@ -68,7 +81,8 @@ bool KeyboardLost(val input) {
     if (active.isNull() || active.isUndefined()) {
         return true;
     }
-    if (active.strictlyEquals(input)) {
+    if (active.strictlyEquals(input) ||
+        !active.call<val>("closest", std::string("#screen-reader")).isNull()) {
         return false;
     }
     const auto tag = active["tagName"].call<std::string>("toLowerCase");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <emscripten/val.h>
+
 // What a browser page needs beyond Qt's own handling of it; each is called once, after the
 // application object exists and before the first window shows.
 
@@ -17,3 +19,7 @@ void RedrawOnDensityChange();
 // Ctrl+V and the editing menu's paste take the system clipboard's text, and Ctrl+V of cells
 // goes to the grid as on the desktop rather than as typed text into one cell.
 void PasteFromSystemClipboard();
+
+// The hidden text input Qt reads keys and typed text from (a phone's keyboard types into it),
+// wherever it is on the page; undefined before Qt has made it.
+emscripten::val QtTextInput();
