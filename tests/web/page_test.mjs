@@ -10,7 +10,7 @@ import { describeTree, focusedNode, inside, openTree, textOf, waitForTree } from
 import { launch, waitForWindow, watchFirstDraw } from './browser.mjs';
 import {
   againButton, caption, cellCentre as formCell, check, computeButton, countField,
-  differingPixels, finish, matchesReference as matches, okButton as ok,
+  differingPixels, finish, grid, matchesReference as matches, okButton as ok,
   resultLine, tourCells as cells, withoutCaret,
 } from './form.mjs';
 
@@ -20,6 +20,33 @@ fs.mkdirSync(outDir, { recursive: true });
 // A cell's editing menu: how far below the click each item the test chooses is.
 const menuRows = { cut: 58, copy: 80, paste: 102 };
 
+// Whether the program's window is drawn whole at the page's density: its canvas holds a pixel for
+// each device pixel the window covers (Qt's density: the browser's, times a pinch's zoom while
+// that is below 1), and none of them is left blank, as a canvas is when it is resized but not
+// drawn again. Waits up to 5 s for the drawing.
+async function drawnWhole(page, after) {
+  let state;
+  for (let i = 0; i < 50; ++i) {
+    state = await page.evaluate(() => {
+      const roots = [...document.querySelectorAll('*')].map((e) => e.shadowRoot).filter(Boolean);
+      const canvas = roots.flatMap((r) => [...r.querySelectorAll('canvas')])[0];
+      const css = canvas.getBoundingClientRect();
+      const density = Math.min(devicePixelRatio * visualViewport.scale, devicePixelRatio);
+      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let blank = 0;
+      for (let a = 3; a < pixels.length; a += 4) if (pixels[a] !== 255) ++blank;
+      return { width: canvas.width, height: canvas.height, want: [css.width * density, css.height * density],
+               blank };
+    });
+    if (Math.abs(state.width - state.want[0]) < 1.5 && Math.abs(state.height - state.want[1]) < 1.5 &&
+        state.blank === 0) {
+      return { ok: true, detail: `${state.width}x${state.height}` };
+    }
+    await page.waitForTimeout(100);
+  }
+  return { ok: false, detail: `after ${after}, within 5 s: ${JSON.stringify(state)}` };
+}
+
 // A phone-sized touch browser (Chromium's emulation of one): the whole form at load, scaled to the
 // screen's width; a tap on a cell brings up a numeric keyboard; what the keyboard commits lands
 // exactly.
@@ -27,7 +54,6 @@ async function phoneTour() {
   const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                            isMobile: true, hasTouch: true });
   try {
-    await phone.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
     const page = await phone.newPage();
     await page.addInitScript(watchFirstDraw);
     await page.goto(url);
@@ -55,9 +81,17 @@ async function phoneTour() {
       while (active?.shadowRoot?.activeElement) active = active.shadowRoot.activeElement;
       return { tag: active?.tagName, inputMode: active?.getAttribute('inputmode') };
     });
-    // What a phone's keyboard sends: a whole word committed at once.
+    // What a phone's keyboard sends: a whole word committed at once, or a word composed key by
+    // key and then committed.
+    const compose = (text) => cdp.send('Input.imeSetComposition',
+                                       { text, selectionStart: text.length, selectionEnd: text.length });
     const commits = [
       ['"-13" committed at once', 1, async () => cdp.send('Input.insertText', { text: '-13' }), '-13'],
+      ['a composition of "5" then "6"', 2, async () => {
+        await compose('5');
+        await compose('56');
+        await cdp.send('Input.insertText', { text: '56' });
+      }, '56'],
     ];
     for (const [how, col, commit, expected] of commits) {
       const cell = at(formCell(col));
@@ -68,18 +102,116 @@ async function phoneTour() {
             JSON.stringify(target));
       await commit();
       await page.keyboard.press('Enter');
-      await page.evaluate(() => navigator.clipboard.writeText('(not copied)'));
+      // The cell keeps it: the editor opened on it again holds it. The tap comes as a person's
+      // would, not within the few milliseconds the focus takes to move on to the next cell.
+      await page.waitForTimeout(300);
       await page.touchscreen.tap(cell.x, cell.y);
-      await page.keyboard.press('Control+c');
-      let text = '';
-      for (let i = 0; i < 50 && (text = await page.evaluate(() => navigator.clipboard.readText())) === '(not copied)'; ++i) {
+      let owner;
+      for (let i = 0; i < 50 && (owner = await page.evaluate(() => window.tailsumKeyboardOwner())).text !== expected; ++i) {
         await page.waitForTimeout(100);
       }
-      check(`a phone's keyboard: ${how} lands as ${expected}`, text === expected, JSON.stringify(text));
+      check(`a phone's keyboard: ${how} lands as ${expected}`, owner.inGrid && owner.text === expected,
+            `${JSON.stringify(owner)} within 5 s`);
     }
+
+    // Two fingers spread on the form zoom the page in, and the form is drawn whole at the new
+    // density; one finger dragged on the form then pans the page.
+    const touch = async (points) => {
+      const [start, end] = [points(0), points(1)];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: start });
+      for (let step = 1; step <= 10; ++step) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(step / 10) });
+        await page.waitForTimeout(16);
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await page.waitForTimeout(300);
+      return end;
+    };
+    const middle = at({ x: 448, y: 270 });
+    await touch((t) => [{ x: middle.x - 50 - 150 * t, y: middle.y, id: 1 }, { x: middle.x + 50 + 150 * t, y: middle.y, id: 2 }]);
+    const pinched = await view();
+    check('a pinch on the form zooms the page in', pinched.scale > loaded.scale * 1.5, JSON.stringify(pinched));
+    const drawn = await drawnWhole(page, 'a pinch');
+    check('after a pinch the form is drawn whole at the new density', drawn.ok, drawn.detail);
+    await touch((t) => [{ x: middle.x - 200 * t, y: middle.y, id: 3 }]);
+    const panned = await view();
+    check('a drag on the form pans the page', panned.viewLeft > pinched.viewLeft + 50, JSON.stringify(panned));
 
   } finally {
     await phone.close();
+  }
+}
+
+// Browser zoom: each step changes the density and the page's width in CSS pixels as Ctrl+plus
+// and Ctrl+minus do, or the density alone, as a move to a screen of another density does. After
+// each the form is drawn whole and as a page opened at that zoom draws it. Pictures are taken
+// through the DevTools protocol, which keeps the zoom (Playwright's own would undo it).
+async function zoomTour() {
+  const window = { width: 1000, height: 700 };
+  const metrics = (density, pageZoom) => ({ width: Math.round(window.width / pageZoom),
+                                            height: Math.round(window.height / pageZoom),
+                                            deviceScaleFactor: density, mobile: false });
+  // Outside the first cell's and the count field's carets.
+  const firstCell = { x: grid.x + grid.cellWidth, width: grid.cellWidth };
+  const withoutCarets = [
+    { x: 0, y: 0, width: 897, height: grid.y }, { x: 0, y: grid.y, width: firstCell.x, height: grid.height },
+    { x: firstCell.x + firstCell.width, y: grid.y, width: 897 - firstCell.x - firstCell.width, height: grid.height },
+    { x: 0, y: grid.y + grid.height, width: 897, height: 318 - grid.y - grid.height }, withoutCaret[1],
+  ];
+  const open = async (zoom) => {
+    const context = await browser.newContext({ viewport: window, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    if (zoom) await cdp.send('Emulation.setDeviceMetricsOverride', zoom);
+    await page.addInitScript(watchFirstDraw);
+    await page.goto(url);
+    await waitForWindow(page);
+    return { context, page, cdp };
+  };
+  async function picture({ page, cdp }, name) {
+    let previous;
+    for (let i = 0; i < 50; ++i) {
+      const clip = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height, scale: 1 };
+      });
+      const { data } = await cdp.send('Page.captureScreenshot', { format: 'png', clip, captureBeyondViewport: true });
+      const image = PNG.sync.read(Buffer.from(data, 'base64'));
+      if (previous && differingPixels(previous, image, withoutCarets) === 0) {
+        fs.writeFileSync(path.join(outDir, `${name}.png`), PNG.sync.write(image));
+        return image;
+      }
+      previous = image;
+      await page.waitForTimeout(100);
+    }
+    throw new Error(`the page kept changing for 5 s (${name})`);
+  }
+  const steps = [
+    ['200 % right after the page has drawn', 2, 2],
+    ['zoomed out to 90 %', 0.9, 0.9],
+    ['zoomed in to 150 %', 1.5, 1.5],
+    ['back to 100 %', 1, 1],
+    ['twice the density alone', 2, 1],
+  ];
+  const zoomed = await open();
+  try {
+    for (const [index, [how, density, pageZoom]] of steps.entries()) {
+      await zoomed.cdp.send('Emulation.setDeviceMetricsOverride', metrics(density, pageZoom));
+      const shown = await picture(zoomed, `zoom-${index}`);
+      const whole = await drawnWhole(zoomed.page, how);
+      check(`zoom, ${how}: the form is drawn whole at the new density`, whole.ok, whole.detail);
+      const fresh = await open(metrics(density, pageZoom));
+      try {
+        const expected = await picture(fresh, `zoom-${index}-opened`);
+        const differing = differingPixels(shown, expected, withoutCarets);
+        check(`zoom, ${how}: the form as a page opened at that zoom draws it`, differing === 0,
+              `${differing} pixels differ at ${shown.width}x${shown.height}`);
+      } finally {
+        await fresh.context.close();
+      }
+    }
+  } finally {
+    await zoomed.context.close();
   }
 }
 
@@ -447,6 +579,7 @@ try {
     await noScripts.close();
   }
 
+  await zoomTour();
   await phoneTour();
 } finally {
   await browser.close();
