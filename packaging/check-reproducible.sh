@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package, and the Windows program with its zip and installer, twice each and
-# compares the two byte for byte. The builds differ as two builders' would: two clones of the
+# Builds the Debian package, the Windows program with its zip and installer, and the web page's
+# program and zip, twice each and compares the two byte for byte. The builds differ as two builders' would: two clones of the
 # committed tree at paths of different lengths, umask 022 and 077, time zone and locale, and a
 # clock a day later for the second (faketime), which also starts at least a minute after the
 # first did. Both have the tests off, as a distribution's nocheck build has, and their caches are
-# checked for test frameworks looked for. diffoscope shows what differs.
-# Usage: check-reproducible.sh [deb|windows|all]   (windows builds the cached static Qt first)
+# checked for test frameworks looked for. The page is built in its Debian 13 root, where there
+# is no faketime: its second build differs by the rest, and by the minute between. diffoscope
+# shows what differs.
+# Usage: check-reproducible.sh [deb|windows|web|all]
+#        (windows and web build their cached static Qt first, web its root too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -14,9 +17,9 @@ export LC_ALL=C
 unset SOURCE_DATE_EPOCH # the package's own time is what is checked
 what=${1:-all}
 case "$what" in
-deb | windows | all) ;;
+deb | windows | web | all) ;;
 *)
-    echo "usage: $0 [deb|windows|all]" >&2
+    echo "usage: $0 [deb|windows|web|all]" >&2
     exit 2
     ;;
 esac
@@ -29,9 +32,14 @@ say() { echo "check-reproducible: $*"; }
 
 tailsum_install_missing "${TAILSUM_BUILD_PACKAGES[@]}" "${TAILSUM_PACKAGE_PACKAGES[@]}" \
     "${TAILSUM_REPRODUCIBLE_PACKAGES[@]}"
+# Whether this run builds the part named.
+builds() { [ "$what" = all ] || [ "$what" = "$1" ]; }
 qt=
-if [ "$what" != deb ]; then
+if builds windows; then
     qt=$(./scripts/windows.sh qt)
+fi
+if builds web; then
+    ./scripts/web.sh qt >/dev/null
 fi
 
 work=$(mktemp -d /var/tmp/tailsum-reproducible.XXXXXX)
@@ -52,10 +60,13 @@ build() {
         cd "$tree"
         umask "$mask"
         export TZ="$tz" LC_ALL="$locale"
-        if [ "$what" != windows ]; then
+        if builds deb; then
             "${clock[@]}" ./scripts/package.sh -DBUILD_TESTING=OFF
         fi
-        if [ "$what" != deb ]; then
+        if builds web; then
+            ./scripts/web.sh build
+        fi
+        if builds windows; then
             # shellcheck disable=SC2046
             TAILSUM_WINDOWS_QT=$qt "${clock[@]}" cmake --preset windows -DBUILD_TESTING=OFF \
                 $(tailsum_cmake_flags)
@@ -94,10 +105,13 @@ say "ok   the builds with the tests off looked for no test framework"
 version=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$first/build/release/CPackConfig.cmake" 2>/dev/null || true)
 [ -n "$version" ] || version=$(sed -nE 's/^    VERSION ([0-9.]+)$/\1/p' "$first/CMakeLists.txt")
 artefacts=()
-if [ "$what" != windows ]; then
+if builds deb; then
     artefacts+=("build/release/tailsum_${version}_$(dpkg --print-architecture).deb")
 fi
-if [ "$what" != deb ]; then
+if builds web; then
+    artefacts+=(build/web/Tailsum.wasm "build/web-build/tailsum-$version-web.zip")
+fi
+if builds windows; then
     artefacts+=(build/windows/tailsum.exe "build/windows/tailsum-$version-windows-x86_64.zip"
         "build/windows/tailsum-$version-setup.exe")
 fi

@@ -4,6 +4,7 @@
 # a fixed order, the DOS times in UTC, and no extra fields with owners or other times.
 # cmake -DSOURCE_DIR= -DPROGRAM= -DSTAGE= -DOUTPUT= -DZIP= -DTOUCH= -P make_zip.cmake
 include("${SOURCE_DIR}/cmake/SourceDateEpoch.cmake")
+include("${SOURCE_DIR}/cmake/ReproducibleZip.cmake")
 tailsum_source_date_epoch("${SOURCE_DIR}" epoch)
 
 file(REMOVE_RECURSE "${STAGE}")
@@ -13,11 +14,5 @@ file(COPY_FILE "${SOURCE_DIR}/LICENSE" "${STAGE}/tailsum/LICENSE.txt")
 file(CHMOD "${STAGE}/tailsum" "${STAGE}/tailsum/tailsum.exe" PERMISSIONS
      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${STAGE}/tailsum/LICENSE.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(entries tailsum tailsum/LICENSE.txt tailsum/tailsum.exe)
-execute_process(COMMAND "${TOUCH}" -d "@${epoch}" ${entries}
-                WORKING_DIRECTORY "${STAGE}" COMMAND_ERROR_IS_FATAL ANY)
-
-file(REMOVE "${OUTPUT}")
-set(ENV{TZ} UTC0)
-execute_process(COMMAND "${ZIP}" -X -9 -q "${OUTPUT}" ${entries}
-                WORKING_DIRECTORY "${STAGE}" COMMAND_ERROR_IS_FATAL ANY)
+tailsum_pack_zip("${ZIP}" "${TOUCH}" "${STAGE}" "${OUTPUT}" "${epoch}"
+                 tailsum tailsum/LICENSE.txt tailsum/tailsum.exe)
