@@ -216,6 +216,39 @@ try {
   const pasted = await copyCells(7, 4);
   check('Ctrl+V pastes the clipboard into the cells', pasted === '4\t11\t12\t13', JSON.stringify(pasted));
   await settled('05-clipboard');
+
+  // A zoom: Ctrl+plus twice (120 %) on a fresh page draws the form whole at the new density, as
+  // the page reloaded at that zoom (Firefox keeps a site's zoom) draws it. The caret may blink in
+  // between, so pictures count as the same within a caret's pixels.
+  const caretPixels = 80;
+  const whole = { x: 0, y: 0, width: 1000, height: 700 };
+  async function screenSettled(name, like, seconds) {
+    let last = screen();
+    let closest = Infinity;
+    for (let i = 0; i < seconds * 4; ++i) {
+      await sleep(250);
+      const image = screen();
+      const differing = differingPixels(like ?? last, image, [whole], 1);
+      closest = Math.min(closest, differing);
+      if (differing <= caretPixels) {
+        fs.writeFileSync(path.join(outDir, `${name}.png`), PNG.sync.write(image));
+        return { image, differing };
+      }
+      last = image;
+    }
+    return { image: last, differing: closest };
+  }
+  await key('F5');
+  const fresh = await screenSettled('06-reloaded', undefined, 30);
+  check('the page reloaded holds still', fresh.differing <= caretPixels, `${fresh.differing} pixels kept changing`);
+  await key('ctrl+plus', 'ctrl+plus');
+  const zoomed = await screenSettled('07-zoomed', undefined, 10);
+  check('a zoom redraws the form, then it holds still', zoomed.differing <= caretPixels, `${zoomed.differing} pixels kept changing`);
+  await key('F5');
+  const reloaded = await screenSettled('08-zoomed-reloaded', zoomed.image, 30);
+  check('after Ctrl+plus the form is drawn as the page reloaded at that zoom draws it',
+        reloaded.differing <= caretPixels, `${reloaded.differing} pixels differ (the fewest within 30 s)`);
+  await key('ctrl+0');
 } finally {
   browser.kill();
   await new Promise((resolve) => {
