@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Qt resizes a window's backing image when the density changes but repaints only what was due,
-// and leaves the canvas at its old size: the rest shows stale or blank pixels. A change of
-// density here resizes the canvas and repaints the window whole.
+// Qt follows a change of density that comes with a resize of the page (a zoom, a pinch), but not
+// one that comes alone (the browser's window moved to a screen of another density): the canvas
+// keeps its old size and the form is drawn at the old density. A change of density here resizes
+// the canvas and repaints the window whole.
 #include "page_wasm.h"
 
 #include <QApplication>
@@ -45,23 +46,12 @@ void DensityChanged(val /*event*/) {
     WatchDensity();
 }
 
-// A pinch changes the visual viewport's scale, which Qt counts into the density too.
-void ViewportChanged(val /*event*/) {
-    RedrawWindows();
-}
-
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tailsum_density) {
     emscripten::function("tailsumDensityChanged", &DensityChanged);
-    emscripten::function("tailsumViewportChanged", &ViewportChanged);
 }
 
 void RedrawOnDensityChange() {
     WatchDensity();
-    val viewport = val::global("window")["visualViewport"];
-    if (!viewport.isUndefined()) {
-        viewport.call<void>("addEventListener", std::string("resize"),
-                            val::module_property("tailsumViewportChanged"));
-    }
 }

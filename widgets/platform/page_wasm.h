@@ -12,8 +12,8 @@
 // tailsumKeyboardOwner() tells what has the keyboard inside the program.
 void KeepKeyboardInPage();
 
-// Redraws every window whole, at the new density, when the browser's zoom or a pinch changes
-// the number of screen pixels to a page pixel.
+// Redraws every window whole, at the new density, when the number of screen pixels to a page
+// pixel changes without a resize of the page, which Qt would follow itself.
 void RedrawOnDensityChange();
 
 // Ctrl+V and the editing menu's paste take the system clipboard's text, and Ctrl+V of cells
