@@ -10,7 +10,8 @@
 # The root is made with mmdebstrap from the archive the machine's apt uses (apt_archive), cached
 # under TAILSUM_CACHE_DIR as debian-<suite>-root-<key>, keyed on the suite and the package list.
 # Like Qt's source it is a download, made under a lock of its own so that it does not wait for a
-# Qt build; the Qt built in it takes the static Qt builds' lock.
+# Qt build; the Qt built in it takes the static Qt builds' lock. A user other than root makes the
+# root and enters it through sudo, and builds in it as itself, so what it builds is its own.
 
 web_root_suite=trixie
 # What the page's build needs in the root: Qt's host tools, emscripten, the fonts and Qt's own
@@ -18,6 +19,10 @@ web_root_suite=trixie
 web_root_packages=(cmake ninja-build emscripten nodejs dpkg-dev qt6-base-dev qt6-base-dev-tools
     googletest python3 librsvg2-bin fonts-liberation fonts-urw-base35 qt6-translations-l10n brotli
     gzip zip ca-certificates)
+
+# Root's own commands: through sudo for a user other than root.
+web_root_as_root=()
+[ "$(id -u)" -eq 0 ] || web_root_as_root=(sudo)
 
 web_root_key() {
     {
@@ -49,8 +54,8 @@ web_root() {
         echo "Making a Debian $web_root_suite root in $root from $uri" >&2
         local started=$SECONDS
         web_root_make() {
-            rm -rf "$root"
-            mmdebstrap --quiet --variant=apt --components=main --format=directory \
+            "${web_root_as_root[@]}" rm -rf "$root"
+            "${web_root_as_root[@]}" mmdebstrap --quiet --variant=apt --components=main --format=directory \
                 --aptopt='Acquire::Retries "3"' --aptopt='Acquire::http::Timeout "30"' \
                 --include="$(
                     IFS=,
@@ -60,23 +65,27 @@ web_root() {
         }
         tailsum_retry --what "mmdebstrap $web_root_suite" --permanent "$TAILSUM_APT_PERMANENT" -- \
             web_root_make || return
-        touch "$root/.complete"
+        "${web_root_as_root[@]}" touch "$root/.complete"
         echo "Debian $web_root_suite root made in $((SECONDS - started)) s" >&2
     fi
     exec {lock}>&-
     echo "$root"
 }
 
-# Runs the command in the root, in namespaces of its own: its mounts go when it ends, whatever
-# way it ends. A user other than root gets a user namespace that maps it to root.
+# Runs the command in the root as the calling user, in namespaces of its own: its mounts go when
+# it ends, whatever way it ends. What the build reads of the environment goes in by name, as sudo
+# keeps none of it; a user's home is not in the root, so it gets the root's /tmp for one.
 in_web_root() {
     local root=$1
     shift
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
-    local dirs=("$PWD" "$static_qt_cache_dir")
-    unshare "${as_root[@]}" --mount --pid --fork --propagation private -- \
-        env TAILSUM_ROOT="$root" bash -euc '
+    local dirs=("$PWD" "$static_qt_cache_dir") pass=("TAILSUM_CACHE_DIR=$static_qt_cache_dir")
+    local name
+    for name in CI SOURCE_DATE_EPOCH; do
+        [ -z "${!name+set}" ] || pass+=("$name=${!name}")
+    done
+    [ "$(id -u)" -eq 0 ] || pass+=(HOME=/tmp)
+    "${web_root_as_root[@]}" unshare --mount --pid --fork --propagation private -- \
+        env TAILSUM_ROOT="$root" TAILSUM_USER="$(id -u):$(id -g)" bash -euc '
             root=$TAILSUM_ROOT
             mount -t proc proc "$root/proc"
             mount --rbind /dev "$root/dev"
@@ -89,6 +98,6 @@ in_web_root() {
                 shift
             done
             shift
-            exec chroot "$root" /usr/bin/env -C "$PWD" "$@"' \
-        bash "${dirs[@]}" -- "$@"
+            exec chroot --userspec="$TAILSUM_USER" "$root" /usr/bin/env -C "$PWD" "$@"' \
+        bash "${dirs[@]}" -- env "${pass[@]}" "$@"
 }
