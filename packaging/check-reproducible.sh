@@ -5,9 +5,9 @@
 # committed tree at paths of different lengths, umask 022 and 077, time zone and locale, and a
 # clock a day later for the second (faketime), which also starts at least a minute after the
 # first did. Both have the tests off, as a distribution's nocheck build has, and their caches are
-# checked for test frameworks looked for. The page is built in its Debian 13 root, where there
-# is no faketime: its second build differs by the rest, and by the minute between. diffoscope
-# shows what differs.
+# checked for test frameworks looked for. The page is built as web.sh builds it, with its core
+# tests and in the C locale, in its Debian 13 root, where there is no faketime: its second build
+# differs by path, umask and time zone, and by the minute between. diffoscope shows what differs.
 # Usage: check-reproducible.sh [deb|windows|web|all]
 #        (windows and web build their cached static Qt first, web its root too)
 set -euo pipefail

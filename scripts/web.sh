@@ -174,7 +174,13 @@ in_root() {
     tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}" >&2
     local root
     root=$(web_root)
-    in_web_root "$root" env TAILSUM_IN_WEB_ROOT=1 scripts/web.sh "$1"
+    # The root has no git: the page's files take the last commit's time read here, as the
+    # packages' do where the caller gives none.
+    local epoch=${SOURCE_DATE_EPOCH:-}
+    if [ -z "$epoch" ] && [ -e .git ] && command -v git >/dev/null; then
+        epoch=$(git log -1 --format=%ct 2>/dev/null || true)
+    fi
+    SOURCE_DATE_EPOCH=$epoch in_web_root "$root" env TAILSUM_IN_WEB_ROOT=1 scripts/web.sh "$1"
 }
 
 mode=${1:-all}

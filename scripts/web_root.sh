@@ -80,8 +80,9 @@ in_web_root() {
     shift
     local dirs=("$PWD" "$static_qt_cache_dir") pass=("TAILSUM_CACHE_DIR=$static_qt_cache_dir")
     local name
-    for name in CI SOURCE_DATE_EPOCH; do
-        [ -z "${!name+set}" ] || pass+=("$name=${!name}")
+    for name in CI SOURCE_DATE_EPOCH TZ TAILSUM_QT_JOBS TAILSUM_RETRY_ATTEMPTS TAILSUM_RETRY_PAUSE \
+        http_proxy https_proxy no_proxy; do
+        [ -z "${!name:-}" ] || pass+=("$name=${!name}")
     done
     [ "$(id -u)" -eq 0 ] || pass+=(HOME=/tmp)
     "${web_root_as_root[@]}" unshare --mount --pid --fork --propagation private -- \

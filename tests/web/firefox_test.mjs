@@ -222,32 +222,53 @@ try {
   // between, so pictures count as the same within a caret's pixels.
   const caretPixels = 80;
   const whole = { x: 0, y: 0, width: 1000, height: 700 };
-  async function screenSettled(name, like, seconds) {
-    let last = screen();
+  // The screen once it is like the picture (the whole screen, or the form's part when the
+  // picture is the form's size), or unlike it, within the time given; the closest it came.
+  async function screenUntil(name, picture, wanted, seconds) {
+    const region = picture.width === formSize.width ? { ...form, ...formSize } : whole;
+    const deadline = Date.now() + seconds * 1000;
     let closest = Infinity;
-    for (let i = 0; i < seconds * 4; ++i) {
-      await sleep(250);
-      const image = screen();
-      const differing = differingPixels(like ?? last, image, [whole], 1);
+    let image;
+    do {
+      await sleep(100);
+      image = screen();
+      const part = region === whole ? image : crop(image, region);
+      const differing = differingPixels(picture, part, [{ x: 0, y: 0, width: region.width, height: region.height }], 1);
       closest = Math.min(closest, differing);
-      if (differing <= caretPixels) {
+      if ((differing <= caretPixels) === wanted) {
         fs.writeFileSync(path.join(outDir, `${name}.png`), PNG.sync.write(image));
-        return { image, differing };
+        return { image, ok: true, closest };
       }
-      last = image;
+    } while (Date.now() < deadline);
+    return { image, ok: false, closest };
+  }
+  // Each picture twice in a row alike: the screen holds still.
+  async function screenSettled(name, seconds) {
+    const deadline = Date.now() + seconds * 1000;
+    let last = screen();
+    while (Date.now() < deadline) {
+      const next = await screenUntil(name, last, true, 0.3);
+      if (next.ok) return next;
+      last = next.image;
     }
-    return { image: last, differing: closest };
+    return { image: last, ok: false };
   }
   await key('F5');
-  const fresh = await screenSettled('06-reloaded', undefined, 30);
-  check('the page reloaded holds still', fresh.differing <= caretPixels, `${fresh.differing} pixels kept changing`);
+  const fresh = await screenUntil('06-reloaded', start, true, 30);
+  check('the page reloaded draws the form as at the start', fresh.ok,
+        `${fresh.closest} pixels differ at best within 30 s`);
   await key('ctrl+plus', 'ctrl+plus');
-  const zoomed = await screenSettled('07-zoomed', undefined, 10);
-  check('a zoom redraws the form, then it holds still', zoomed.differing <= caretPixels, `${zoomed.differing} pixels kept changing`);
-  await key('F5');
-  const reloaded = await screenSettled('08-zoomed-reloaded', zoomed.image, 30);
-  check('after Ctrl+plus the form is drawn as the page reloaded at that zoom draws it',
-        reloaded.differing <= caretPixels, `${reloaded.differing} pixels differ (the fewest within 30 s)`);
+  const changed = await screenUntil('07-zooming', fresh.image, false, 10);
+  const zoomed = changed.ok ? await screenSettled('07-zoomed', 10) : changed;
+  check('Ctrl+plus redraws the page, then it holds still', zoomed.ok);
+  if (zoomed.ok) {
+    await key('F5');
+    // The reload shows first as the page loading, then as the form drawn.
+    const reloading = await screenUntil('08-reloading', zoomed.image, false, 10);
+    const reloaded = reloading.ok ? await screenUntil('08-zoomed-reloaded', zoomed.image, true, 30) : reloading;
+    check('after Ctrl+plus the form is drawn as the page reloaded at that zoom draws it', reloaded.ok,
+          reloading.ok ? `${reloaded.closest} pixels differ at best within 30 s` : 'the reload was not seen within 10 s');
+  }
   await key('ctrl+0');
 } finally {
   browser.kill();

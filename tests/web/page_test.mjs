@@ -20,8 +20,8 @@ fs.mkdirSync(outDir, { recursive: true });
 // A cell's editing menu: how far below the click each item the test chooses is.
 const menuRows = { cut: 58, copy: 80, paste: 102 };
 
-// Whether the program's window is drawn whole at the page's density: its canvas holds a pixel for
-// each device pixel the window covers (Qt's density: the browser's, times a pinch's zoom while
+// Whether the program's windows are drawn whole at the page's density: each canvas holds a pixel for
+// each device pixel its window covers (Qt's density: the browser's, times a pinch's zoom while
 // that is below 1), and none of them is left blank, as a canvas is when it is resized but not
 // drawn again. Waits up to 5 s for the drawing.
 async function drawnWhole(page, after) {
@@ -29,18 +29,19 @@ async function drawnWhole(page, after) {
   for (let i = 0; i < 50; ++i) {
     state = await page.evaluate(() => {
       const roots = [...document.querySelectorAll('*')].map((e) => e.shadowRoot).filter(Boolean);
-      const canvas = roots.flatMap((r) => [...r.querySelectorAll('canvas')])[0];
-      const css = canvas.getBoundingClientRect();
       const density = Math.min(devicePixelRatio * visualViewport.scale, devicePixelRatio);
-      const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let blank = 0;
-      for (let a = 3; a < pixels.length; a += 4) if (pixels[a] !== 255) ++blank;
-      return { width: canvas.width, height: canvas.height, want: [css.width * density, css.height * density],
-               blank };
+      return roots.flatMap((r) => [...r.querySelectorAll('canvas')]).map((canvas) => {
+        const css = canvas.getBoundingClientRect();
+        const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let blank = 0;
+        for (let a = 3; a < pixels.length; a += 4) if (pixels[a] !== 255) ++blank;
+        return { width: canvas.width, height: canvas.height, want: [css.width * density, css.height * density],
+                 blank };
+      });
     });
-    if (Math.abs(state.width - state.want[0]) < 1.5 && Math.abs(state.height - state.want[1]) < 1.5 &&
-        state.blank === 0) {
-      return { ok: true, detail: `${state.width}x${state.height}` };
+    const whole = (c) => Math.abs(c.width - c.want[0]) < 1.5 && Math.abs(c.height - c.want[1]) < 1.5 && c.blank === 0;
+    if (state.length > 0 && state.every(whole)) {
+      return { ok: true, detail: state.map((c) => `${c.width}x${c.height}`).join(', ') };
     }
     await page.waitForTimeout(100);
   }
@@ -79,8 +80,15 @@ async function phoneTour() {
     const keyboardTarget = () => page.evaluate(() => {
       let active = document.activeElement;
       while (active?.shadowRoot?.activeElement) active = active.shadowRoot.activeElement;
-      return { tag: active?.tagName, inputMode: active?.getAttribute('inputmode') };
+      return { tag: active?.tagName, inputMode: active?.getAttribute('inputmode'),
+               name: active?.getAttribute('aria-label') };
     });
+    // Waits (bounded) for the element the keyboard types into to be named so.
+    const targetNamed = async (name) => {
+      let target;
+      for (let i = 0; i < 50 && (target = await keyboardTarget()).name !== name; ++i) await page.waitForTimeout(100);
+      return target;
+    };
     // What a phone's keyboard sends: a whole word committed at once, or a word composed key by
     // key and then committed.
     const compose = (text) => cdp.send('Input.imeSetComposition',
@@ -102,16 +110,19 @@ async function phoneTour() {
             JSON.stringify(target));
       await commit();
       await page.keyboard.press('Enter');
-      // The cell keeps it: the editor opened on it again holds it. The tap comes as a person's
-      // would, not within the few milliseconds the focus takes to move on to the next cell.
+      // Enter takes the text into the cell and moves on; the cell keeps it (its name no longer
+      // says it is empty), and the editor opened on it again holds it. The tap comes as a
+      // person's would, not within the few milliseconds the focus takes to move on.
+      const next = await targetNamed(`Столбец ${col + 1}, пусто`);
+      check(`a phone's keyboard: Enter after ${how} moves on to the next cell`, next.name === `Столбец ${col + 1}, пусто`,
+            `${JSON.stringify(next)} within 5 s`);
       await page.waitForTimeout(300);
       await page.touchscreen.tap(cell.x, cell.y);
-      let owner;
-      for (let i = 0; i < 50 && (owner = await page.evaluate(() => window.tailsumKeyboardOwner())).text !== expected; ++i) {
-        await page.waitForTimeout(100);
-      }
-      check(`a phone's keyboard: ${how} lands as ${expected}`, owner.inGrid && owner.text === expected,
-            `${JSON.stringify(owner)} within 5 s`);
+      const again = await targetNamed(`Столбец ${col}`);
+      const owner = await page.evaluate(() => window.tailsumKeyboardOwner());
+      check(`a phone's keyboard: ${how} lands as ${expected}`,
+            again.name === `Столбец ${col}` && owner.inGrid && owner.text === expected,
+            `${JSON.stringify(again)}, ${JSON.stringify(owner)} within 5 s`);
     }
 
     // Two fingers spread on the form zoom the page in, and the form is drawn whole at the new
@@ -151,12 +162,17 @@ async function zoomTour() {
   const metrics = (density, pageZoom) => ({ width: Math.round(window.width / pageZoom),
                                             height: Math.round(window.height / pageZoom),
                                             deviceScaleFactor: density, mobile: false });
-  // Outside the first cell's and the count field's carets.
-  const firstCell = { x: grid.x + grid.cellWidth, width: grid.cellWidth };
+  // Outside the first cell's and the count field's carets (with a pixel to spare either side, for
+  // the rounding of fractional densities), and inside the form's outermost pixels, which a
+  // fractional density blends with the page around the form.
+  const firstCell = { x: grid.x + grid.cellWidth - 2, width: grid.cellWidth + 4 };
+  const [right, bottom] = [896, 539];
   const withoutCarets = [
-    { x: 0, y: 0, width: 897, height: grid.y }, { x: 0, y: grid.y, width: firstCell.x, height: grid.height },
-    { x: firstCell.x + firstCell.width, y: grid.y, width: 897 - firstCell.x - firstCell.width, height: grid.height },
-    { x: 0, y: grid.y + grid.height, width: 897, height: 318 - grid.y - grid.height }, withoutCaret[1],
+    { x: 1, y: 1, width: right - 1, height: grid.y - 1 },
+    { x: 1, y: grid.y, width: firstCell.x - 1, height: grid.height },
+    { x: firstCell.x + firstCell.width, y: grid.y, width: right - firstCell.x - firstCell.width, height: grid.height },
+    { x: 1, y: grid.y + grid.height, width: right - 1, height: 318 - grid.y - grid.height },
+    { x: 1, y: 344, width: right - 1, height: bottom - 344 },
   ];
   const open = async (zoom) => {
     const context = await browser.newContext({ viewport: window, deviceScaleFactor: 1 });
@@ -192,14 +208,21 @@ async function zoomTour() {
     ['zoomed in to 150 %', 1.5, 1.5],
     ['back to 100 %', 1, 1],
     ['twice the density alone', 2, 1],
+    // The density of a zoom of 110 % as Chromium gives it, a canvas of a fractional size, then
+    // a change from it.
+    ['the density alone to 1.100000023841858', 1.100000023841858, 1],
+    ['the density alone from 1.100000023841858 to twice', 2, 1],
   ];
   const zoomed = await open();
   try {
     for (const [index, [how, density, pageZoom]] of steps.entries()) {
       await zoomed.cdp.send('Emulation.setDeviceMetricsOverride', metrics(density, pageZoom));
-      const shown = await picture(zoomed, `zoom-${index}`);
+      // Headless Chromium makes a frame, and with it tells the page of a new density, only when
+      // a picture is asked for.
+      await zoomed.cdp.send('Page.captureScreenshot', { format: 'png' });
       const whole = await drawnWhole(zoomed.page, how);
       check(`zoom, ${how}: the form is drawn whole at the new density`, whole.ok, whole.detail);
+      const shown = await picture(zoomed, `zoom-${index}`);
       const fresh = await open(metrics(density, pageZoom));
       try {
         const expected = await picture(fresh, `zoom-${index}-opened`);

@@ -18,10 +18,12 @@ namespace {
 using emscripten::val;
 
 // A media query that stops matching once the density is no longer today's; watched anew after
-// each change.
+// each change. The density is written as the browser writes the number, every digit of it
+// (1.100000023841858 at a zoom of 110 %), so that the query holds it exactly.
 void WatchDensity() {
-    const double density = val::global("window")["devicePixelRatio"].as<double>();
-    const std::string query = "(resolution: " + std::to_string(density) + "dppx)";
+    const val density = val::global("window")["devicePixelRatio"];
+    const std::string query =
+        "(resolution: " + val::global("String")(density).as<std::string>() + "dppx)";
     val watched = val::global("window").call<val>("matchMedia", query);
     val once = val::object();
     once.set("once", true);
