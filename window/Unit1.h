@@ -7,8 +7,6 @@
 #include "label.h"
 #include "string_grid.h"
 
-#include <QChar>
-
 // The main window: a one-row grid of numbers, the count N, and the line with the changed array.
 class TForm1 : public TForm {
 public:
@@ -26,7 +24,7 @@ public:
     // Blanks the result line.
     void Button2Click();
     // Enter moves one column right, except in the last column.
-    void StringGrid1KeyPress(QChar& key);
+    void StringGrid1KeyPress(char16_t& key);
 };
 
 extern TForm1* Form1;
