@@ -5,6 +5,8 @@
 // Usage: tailsum_box_memory [boxes] [computes]   (both default to 10000)
 #include "Unit1.h"
 #include "application.h"
+#include "button_peer.h"
+#include "form_peer.h"
 
 #include <QEvent>
 #include <QSet>
@@ -147,16 +149,16 @@ int main(int argc, char* argv[]) {
 
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    Form1->show();
+    Form1->FormPeer().show();
     QCoreApplication::processEvents();
     BoxCloser closer;
-    application.installEventFilter(&closer);
+    QCoreApplication::instance()->installEventFilter(&closer);
 
     auto click = [](bool expectBox, BoxCloser& watch) {
         if (expectBox) {
             watch.Expect();
         }
-        Form1->Button1->click();
+        Form1->Button1->ButtonPeer().click();
         QCoreApplication::processEvents();
     };
 
@@ -164,7 +166,7 @@ int main(int argc, char* argv[]) {
     const Memory start = Measure();
 
     // A bad count: every compute opens the error box.
-    Form1->Edit1->SetText(QStringLiteral("x"));
+    Form1->Edit1->SetText("x");
     for (int i = 0; i < 100; ++i) {
         click(true, closer);
     }
@@ -175,9 +177,9 @@ int main(int argc, char* argv[]) {
     const Memory boxesAll = Measure();
 
     for (int col = 1; col < Form1->StringGrid1->ColCount(); ++col) {
-        Form1->StringGrid1->SetCells(col, 0, QString::number(col * 7 - 40));
+        Form1->StringGrid1->SetCells(col, 0, std::to_string(col * 7 - 40));
     }
-    Form1->Edit1->SetText(QStringLiteral("3"));
+    Form1->Edit1->SetText("3");
     for (int i = 0; i < 100; ++i) {
         click(false, closer);
     }
@@ -197,6 +199,6 @@ int main(int argc, char* argv[]) {
     std::printf("ratios against the state after 100 boxes; %d boxes closed, %d of them unpainted; "
                 "line: %s\n",
                 closer.closed, closer.unpainted,
-                Form1->Label2->Caption().trimmed().toUtf8().constData());
+                QString::fromStdString(Form1->Label2->Caption()).trimmed().toUtf8().constData());
     return closer.closed == boxes ? 0 : 1;
 }

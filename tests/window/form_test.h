@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Unit1.h"
+#include "peer_widgets.h"
+#include "qt_text.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -41,29 +43,41 @@ class FormTest : public QObject {
 protected:
     std::unique_ptr<TForm1> form;
 
+    // The widgets that show the form and its controls.
+    QtForm& Window() const { return Widget(*form); }
+    QtStringGrid& Grid() const { return Widget(*form->StringGrid1); }
+    QtLabel& Result() const { return Widget(*form->Label2); }
+    QtLabel& Prompt() const { return Widget(*form->Label1); }
+    QtEdit& CountField() const { return Widget(*form->Edit1); }
+    QtButton& ComputeButton() const { return Widget(*form->Button1); }
+    QtButton& AgainButton() const { return Widget(*form->Button2); }
+
+    // A cell's text and the result line as Qt holds them.
+    QString Cell(int col) const { return Grid().Cells(col, 0); }
+    QString ResultLine() const { return Result().Caption(); }
+
     // The window as the user types: keystrokes into the editor of each cell in turn.
     void TypeCells(const QStringList& texts) {
         for (qsizetype i = 0; i < texts.size(); ++i) {
             form->StringGrid1->SetCol(static_cast<int>(i) + 1);
-            TypeText(form->StringGrid1->InplaceEditor(), texts[i]);
+            TypeText(Grid().InplaceEditor(), texts[i]);
         }
     }
-    void Compute() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+    void Compute() { QTest::mouseClick(&ComputeButton(), Qt::LeftButton); }
     // The form or one of its controls, by the name the data tables use.
     QWidget* Control(const QString& name) const {
         const std::map<QString, QWidget*> controls{
-            {"form", form.get()},       {"Label2", form->Label2},
-            {"Label1", form->Label1},   {"StringGrid1", form->StringGrid1},
-            {"Button1", form->Button1}, {"Edit1", form->Edit1},
-            {"Button2", form->Button2}};
+            {"form", &Window()},         {"Label2", &Result()}, {"Label1", &Prompt()},
+            {"StringGrid1", &Grid()},    {"Button1", &ComputeButton()},
+            {"Edit1", &CountField()},         {"Button2", &AgainButton()}};
         return controls.at(name);
     }
 
 private Q_SLOTS:
     void init() {
         form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        Window().show();
+        QVERIFY(QTest::qWaitForWindowActive(&Window()));
     }
     void cleanup() { form.reset(); }
 };

@@ -30,24 +30,24 @@ private Q_SLOTS:
 
 void TestAccessibility::accessibility() {
     TypeCells({"17"});
-    form->Edit1->setText(QStringLiteral("1"));
+    CountField().setText(QStringLiteral("1"));
     Compute();
 
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
-    QCOMPARE(window->text(QAccessible::Name), form->Caption());
-    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form->StringGrid1);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&Window());
+    QCOMPARE(window->text(QAccessible::Name), ToQString(form->Caption()));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&Grid());
     QCOMPARE(grid->role(), QAccessible::Table);
     QAccessibleTableInterface* table = grid->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->columnCount(), 12);
     QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("17"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Edit1)->role(), QAccessible::EditableText);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Button1)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(&CountField())->role(), QAccessible::EditableText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&ComputeButton())->text(QAccessible::Name),
              QStringLiteral("Вычислить"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(&Prompt())->text(QAccessible::Name),
              QStringLiteral("Введите колличество последних чисел"));
-    QVERIFY(form->Label2->accessibleName().isEmpty());
-    QVERIFY(QAccessible::queryAccessibleInterface(form->Label2)
+    QVERIFY(Result().accessibleName().isEmpty());
+    QVERIFY(QAccessible::queryAccessibleInterface(&Result())
                 ->text(QAccessible::Name)
                 .contains(QStringLiteral(" 0 17 0 ")));
 }
@@ -89,7 +89,7 @@ void TestAccessibility::cellEditorNames() {
     form->StringGrid1->SetCol(col == 1 ? 2 : 1);
     form->StringGrid1->SetCol(col);
     QAccessibleInterface* editor =
-        QAccessible::queryAccessibleInterface(form->StringGrid1->InplaceEditor());
+        QAccessible::queryAccessibleInterface(Grid().InplaceEditor());
     QCOMPARE(editor->text(QAccessible::Name), name);
     QCOMPARE(editor->role(), QAccessible::EditableText);
     QVERIFY(editor->state().editable);
@@ -108,10 +108,10 @@ void TestAccessibility::fieldTextIsOneRussianRun_data() {
 void TestAccessibility::fieldTextIsOneRussianRun() {
     QFETCH(QString, text);
     QFETCH(int, offset);
-    form->Edit1->setText(text);
+    CountField().setText(text);
     TypeCells({text});
     for (QWidget* field :
-         std::initializer_list<QWidget*>{form->Edit1, form->StringGrid1->InplaceEditor()}) {
+         std::initializer_list<QWidget*>{&CountField(), Grid().InplaceEditor()}) {
         QAccessibleTextInterface* textInterface =
             QAccessible::queryAccessibleInterface(field)->textInterface();
         QVERIFY(textInterface != nullptr);
@@ -127,21 +127,21 @@ void TestAccessibility::fieldTextIsOneRussianRun() {
 
 void TestAccessibility::resultLineIsAnnounced() {
     TypeCells({"17"});
-    form->Edit1->setText(QStringLiteral("1"));
-    form->Button1->setFocus();
+    CountField().setText(QStringLiteral("1"));
+    ComputeButton().setFocus();
     Compute();
-    QWidget* announcer = WindowAnnouncer(*form);
+    QWidget* announcer = WindowAnnouncer(Window());
     QVERIFY(announcer != nullptr);
     QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(announcer);
     QCOMPARE(notification->role(), QAccessible::Notification);
     QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("0 17 0 0 0 0 0 0 0 0 0 0"));
     // The focus stays on the button, and the line is not read as a second one.
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(QApplication::focusWidget(), &ComputeButton());
     QVERIFY(announcer->focusPolicy() == Qt::NoFocus);
 
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QTest::mouseClick(&AgainButton(), Qt::LeftButton);
     QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("пусто"));
-    QCOMPARE(WindowAnnouncer(*form), announcer);
+    QCOMPARE(WindowAnnouncer(Window()), announcer);
 }
 
 void TestAccessibility::errorBoxSpeaksMessage_data() {
@@ -161,7 +161,7 @@ void TestAccessibility::errorBoxSpeaksMessage_data() {
 void TestAccessibility::errorBoxSpeaksMessage() {
     QFETCH(QString, count);
     QFETCH(QString, spoken);
-    form->Edit1->setText(count);
+    CountField().setText(count);
     QString description;
     QString shown;
     QTimer::singleShot(0, [&] {

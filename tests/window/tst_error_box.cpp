@@ -3,6 +3,7 @@
 // message's full stop.
 #include "application.h"
 #include "error_box.h"
+#include "error_text.h"
 #include "form_test.h"
 
 #include <QPlainTextEdit>
@@ -51,16 +52,16 @@ void TestErrorBox::errorBox() {
     QFETCH(QString, count);
     QFETCH(QString, message);
     // A line from an earlier command must survive the failed one.
-    form->Edit1->setText(QStringLiteral("1"));
+    CountField().setText(QStringLiteral("1"));
     Compute();
-    const QString lineBefore = form->Label2->Caption();
+    const QString lineBefore = ResultLine();
     TypeCells(cells);
-    form->Edit1->setText(count);
+    CountField().setText(count);
 
     const auto box = CloseErrorBoxAfter([this] { Compute(); });
     QVERIFY(box.has_value());
     QCOMPARE(box->text, message);
-    QCOMPARE(box->title, Application->Title());
+    QCOMPARE(box->title, ToQString(Application->Title()));
     QVERIFY(box->stopIcon);
     QCOMPARE(box->buttonCount, 1);
     QCOMPARE(box->buttonText, QStringLiteral("OK"));
@@ -69,14 +70,14 @@ void TestErrorBox::errorBox() {
     QVERIFY(box->okFocused);
     // A dialog of the window, over its middle, that can only be closed.
     QVERIFY(box->closeButtonOnly);
-    QCOMPARE(box->transientParent, form->windowHandle());
+    QCOMPARE(box->transientParent, Window().windowHandle());
     // Without window frames the box is centred to the pixel. Qt places it before it has a frame
     // of its own, and a system that adds frames and its own metrics (Windows) may move it a little
     // from there: over the window's middle tenth is still over its middle.
-    const QSize frames = form->frameGeometry().size() - form->geometry().size() +
+    const QSize frames = Window().frameGeometry().size() - Window().geometry().size() +
                          box->frame.size() - box->client.size();
-    const QPoint offCentre = box->frame.center() - form->frameGeometry().center();
-    const QSize room = frames.isNull() ? QSize(2, 2) : form->frameGeometry().size() / 10;
+    const QPoint offCentre = box->frame.center() - Window().frameGeometry().center();
+    const QSize room = frames.isNull() ? QSize(2, 2) : Window().frameGeometry().size() / 10;
     QVERIFY2(std::abs(offCentre.x()) <= room.width() && std::abs(offCentre.y()) <= room.height(),
              qPrintable(QStringLiteral("box centre off by %1,%2; frames %3x%4")
                             .arg(offCentre.x())
@@ -84,19 +85,19 @@ void TestErrorBox::errorBox() {
                             .arg(frames.width())
                             .arg(frames.height())));
 
-    QCOMPARE(form->Label2->Caption(), lineBefore);
-    QCOMPARE(form->Edit1->text(), count);
+    QCOMPARE(ResultLine(), lineBefore);
+    QCOMPARE(CountField().text(), count);
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        QCOMPARE(form->StringGrid1->Cells(static_cast<int>(i) + 1, 0), cells[i]);
+        QCOMPARE(Cell(static_cast<int>(i) + 1), cells[i]);
     }
-    QVERIFY(form->isVisible());
+    QVERIFY(Window().isVisible());
 }
 
 void TestErrorBox::computeAtStartShowsEmptyCountError() {
     const auto box = CloseErrorBoxAfter([this] { Compute(); });
     QVERIFY(box.has_value());
     QCOMPARE(box->text, QStringLiteral("'' is not a valid integer value."));
-    QVERIFY(form->Label2->Caption().isEmpty());
+    QVERIFY(ResultLine().isEmpty());
 }
 
 void TestErrorBox::applicationTitle_data() {
@@ -115,7 +116,7 @@ void TestErrorBox::applicationTitle_data() {
 void TestErrorBox::applicationTitle() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(ApplicationTitleFromPath(path), title);
+    QCOMPARE(ToQString(error_text::ApplicationTitleFromPath(path.toStdString())), title);
 }
 
 void TestErrorBox::errorBoxText_data() {
@@ -135,7 +136,7 @@ void TestErrorBox::errorBoxText_data() {
 void TestErrorBox::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(ErrorBoxText(message), shown);
+    QCOMPARE(ToQString(error_text::ErrorBoxText(message.toStdString())), shown);
 }
 
 void TestErrorBox::errorBoxShowsWholeText_data() {
@@ -172,7 +173,7 @@ void TestErrorBox::errorBoxShowsWholeText() {
         scrollsToEnd = end.position() >= text.size() - 40;
         QTest::keyClick(box, Qt::Key_Return);
     });
-    TErrorBox::Show(form.get(), Application->Title(), text);
+    TErrorBox::Show(&Window(), ToQString(Application->Title()), text);
     QVERIFY(last.has_value());
     QCOMPARE(last->size(), text.size());
     QVERIFY(*last == text);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the error box shows of hostile text, and texts longer than Qt's default field length.
 #include "application.h"
+#include "error_box_text.h"
+#include "error_text.h"
 #include "form_test.h"
 #include "int_text.h"
 
@@ -104,7 +106,7 @@ void TestErrorText::wordsKeepTheirOrder() {
         tailsum::StrToInt(bytes);
         QFAIL("the text was accepted");
     } catch (const tailsum::Exception& error) {
-        const QString shown = ErrorBoxText(error);
+        const QString shown = ErrorBoxShownText(error_text::MessageOf(error));
         QCOMPARE(WithoutMarks(shown),
                  WithoutMarks(QString::fromStdString(error.Message())) + QLatin1Char('.'));
         QVERIFY(shown.endsWith(Suffix));
@@ -172,10 +174,10 @@ void TestErrorText::boxShowsWholeText() {
     QFETCH(QString, cell);
     QFETCH(QString, count);
     QFETCH(QString, shown);
-    form->StringGrid1->SetCells(1, 0, cell);
-    form->Edit1->SetText(count);
+    form->StringGrid1->SetCells(1, 0, cell.toStdString());
+    form->Edit1->SetText(count.toStdString());
     const auto seen =
-        ErrorBoxTextAfter([this] { QTest::mouseClick(form->Button1, Qt::LeftButton); });
+        ErrorBoxTextAfter([this] { QTest::mouseClick(&ComputeButton(), Qt::LeftButton); });
     QVERIFY(seen.has_value());
     QCOMPARE(*seen, shown);
 }
@@ -195,15 +197,16 @@ void TestErrorText::longPasteKeptWhole() {
     digits[Length - 1] = u'8';
     QApplication::clipboard()->setText(digits);
 
-    QLineEdit* field = intoCell ? form->StringGrid1->InplaceEditor() : form->Edit1;
+    QLineEdit* field = intoCell ? Grid().InplaceEditor() : &CountField();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    const QString kept = intoCell ? form->StringGrid1->Cells(1, 0) : form->Edit1->Text();
+    const QString kept =
+        ToQString(intoCell ? form->StringGrid1->Cells(1, 0) : form->Edit1->Text());
     QCOMPARE(kept.size(), Length);
     QVERIFY(kept == digits);
 
     if (!intoCell) {
-        form->StringGrid1->SetCells(1, 0, QString());
+        form->StringGrid1->SetCells(1, 0, "");
     }
     try {
         form->Button1Click();

@@ -2,8 +2,9 @@
 // The form: its controls' places, fonts and colours, its keys and buttons, the compute
 // and the result line, and how the window fits its screen.
 #include "application.h"
-#include "colors.h"
 #include "form_test.h"
+#include "qt_color.h"
+#include "qt_font.h"
 
 #include <QFontInfo>
 #include <QLineEdit>
@@ -79,16 +80,16 @@ void TestForm1::geometry() {
     QWidget* widget = Control(control);
     QCOMPARE(widget->geometry(), bounds);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        QCOMPARE(static_cast<TLabel*>(label)->Caption(), caption);
+        QCOMPARE(static_cast<QtLabel*>(label)->Caption(), caption);
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         QCOMPARE(button->text(), caption);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         QCOMPARE(edit->text(), caption);
     }
-    QCOMPARE(form->Caption(),
+    QCOMPARE(ToQString(form->Caption()),
              QStringLiteral("На место минимального массива записать сумму последних N элементов."));
-    QCOMPARE(form->Bounds(), QRect(192, 114, 897, 540));
-    QCOMPARE(form->frameGeometry(), QRect(192, 114, 897, 540));
+    QCOMPARE(Window().Bounds(), QRect(192, 114, 897, 540));
+    QCOMPARE(Window().frameGeometry(), QRect(192, 114, 897, 540));
 }
 
 void TestForm1::fonts_data() {
@@ -149,56 +150,57 @@ void TestForm1::fontsAfterDatabaseRebuilt() {
 }
 
 void TestForm1::colours() {
-    QCOMPARE(form->Color(),
+    QVERIFY(form->Color() == clActiveCaption);
+    QCOMPARE(Window().Color(),
              QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
-    QVERIFY(!form->Label1->autoFillBackground());
-    QVERIFY(!form->Label2->autoFillBackground());
-    QCOMPARE(form->Label1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-    QCOMPARE(form->Label2->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-    QCOMPARE(form->palette().color(QPalette::WindowText), clWindowText());
+    QVERIFY(!Prompt().autoFillBackground());
+    QVERIFY(!Result().autoFillBackground());
+    QCOMPARE(Prompt().palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(Result().palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    QCOMPARE(Window().palette().color(QPalette::WindowText), ToQColor(clWindowText));
 
     // Selected cells and focus marks must stand out from a form of the highlight colour.
-    QVERIFY(form->StringGrid1->palette().color(QPalette::Highlight) != form->Color());
+    QVERIFY(Grid().palette().color(QPalette::Highlight) != Window().Color());
 
     // The fixed cell is painted in the button face colour.
-    const QImage image = form->StringGrid1->grab().toImage();
-    QCOMPARE(image.pixelColor(30, 12), clBtnFace());
+    const QImage image = Grid().grab().toImage();
+    QCOMPARE(image.pixelColor(30, 12), ToQColor(clBtnFace));
 }
 
 void TestForm1::creationAndTabOrder() {
-    const QList<QWidget*> created = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const QList<QWidget*> expected{form->Label2,  form->Label1, form->StringGrid1,
-                                   form->Button1, form->Edit1,  form->Button2};
+    const QList<QWidget*> created = Window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> expected{&Result(),  &Prompt(), &Grid(),
+                                   &ComputeButton(), &CountField(),  &AgainButton()};
     QCOMPARE(created, expected);
 
     QList<QWidget*> tabs;
-    QWidget* widget = form->StringGrid1;
+    QWidget* widget = &Grid();
     do {
         if (expected.contains(widget) && (widget->focusPolicy() & Qt::TabFocus)) {
             tabs.push_back(widget);
         }
         widget = widget->nextInFocusChain();
-    } while (widget != form->StringGrid1);
-    QCOMPARE(tabs, (QList<QWidget*>{form->StringGrid1, form->Button1, form->Edit1, form->Button2}));
+    } while (widget != &Grid());
+    QCOMPARE(tabs, (QList<QWidget*>{&Grid(), &ComputeButton(), &CountField(), &AgainButton()}));
 }
 
 void TestForm1::startsInFirstEditableCell() {
-    const TStringGrid* grid = form->StringGrid1;
+    const QtStringGrid* grid = &Grid();
     QCOMPARE(grid->Col(), 1);
     QCOMPARE(grid->Row(), 0);
     QVERIFY(grid->InplaceEditor() != nullptr);
     QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
-    QVERIFY(form->Edit1->text().isEmpty());
-    QVERIFY(form->Label2->Caption().isEmpty());
+    QVERIFY(CountField().text().isEmpty());
+    QVERIFY(ResultLine().isEmpty());
 }
 
 void TestForm1::unconfirmedNumberCounts() {
     form->StringGrid1->SetCol(11);
-    QTest::keyClicks(form->StringGrid1->InplaceEditor(), QStringLiteral("42"));
-    QCOMPARE(form->StringGrid1->Cells(11, 0), QStringLiteral("42"));
-    form->Edit1->setText(QStringLiteral("1"));
+    QTest::keyClicks(Grid().InplaceEditor(), QStringLiteral("42"));
+    QCOMPARE(Cell(11), QStringLiteral("42"));
+    CountField().setText(QStringLiteral("1"));
     Compute();
-    QCOMPARE(form->Label2->Caption(), Line("42 0 0 0 0 0 0 0 0 0 0 42"));
+    QCOMPARE(ResultLine(), Line("42 0 0 0 0 0 0 0 0 0 0 42"));
 }
 
 void TestForm1::compute_data() {
@@ -220,56 +222,56 @@ void TestForm1::compute() {
     QFETCH(QString, count);
     QFETCH(QString, line);
     TypeCells(cells);
-    QTest::keyClicks(form->Edit1, count);
+    QTest::keyClicks(&CountField(), count);
     Compute();
-    QCOMPARE(form->Label2->Caption(), line);
+    QCOMPARE(ResultLine(), line);
     // The grid is never written back.
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        QCOMPARE(form->StringGrid1->Cells(static_cast<int>(i) + 1, 0), cells[i]);
+        QCOMPARE(Cell(static_cast<int>(i) + 1), cells[i]);
     }
 }
 
 void TestForm1::computeTwiceGivesSameLine() {
     TypeCells({"4", "-1", "7"});
-    form->Edit1->setText(QStringLiteral("3"));
+    CountField().setText(QStringLiteral("3"));
     Compute();
-    const QString first = form->Label2->Caption();
+    const QString first = ResultLine();
     Compute();
-    QCOMPARE(form->Label2->Caption(), first);
+    QCOMPARE(ResultLine(), first);
 }
 
 void TestForm1::resultShownOnTwoLines() {
-    form->Edit1->setText(QStringLiteral("1"));
+    CountField().setText(QStringLiteral("1"));
     Compute();
-    const QFontMetrics metrics(form->Label2->font());
-    QVERIFY(!form->Label2->text().contains(u'\r'));
-    QVERIFY(form->Label2->height() > metrics.height() * 3 / 2);
-    QVERIFY(form->Label2->width() >= metrics.horizontalAdvance(form->Label2->text().trimmed()));
+    const QFontMetrics metrics(Result().font());
+    QVERIFY(!Result().text().contains(u'\r'));
+    QVERIFY(Result().height() > metrics.height() * 3 / 2);
+    QVERIFY(Result().width() >= metrics.horizontalAdvance(Result().text().trimmed()));
 }
 
 void TestForm1::onceMoreBlanksOnly() {
     TypeCells({"3", "2"});
-    form->Edit1->setText(QStringLiteral("12"));
+    CountField().setText(QStringLiteral("12"));
     Compute();
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QCOMPARE(form->Label2->Caption(), QStringLiteral(" "));
-    QCOMPARE(form->StringGrid1->Cells(1, 0), QStringLiteral("3"));
-    QCOMPARE(form->StringGrid1->Cells(2, 0), QStringLiteral("2"));
-    QCOMPARE(form->Edit1->text(), QStringLiteral("12"));
+    QTest::mouseClick(&AgainButton(), Qt::LeftButton);
+    QCOMPARE(ResultLine(), QStringLiteral(" "));
+    QCOMPARE(Cell(1), QStringLiteral("3"));
+    QCOMPARE(Cell(2), QStringLiteral("2"));
+    QCOMPARE(CountField().text(), QStringLiteral("12"));
     Compute();
-    QCOMPARE(form->Label2->Caption(), Line("5 3 2 0 0 0 0 0 0 0 0 0"));
+    QCOMPARE(ResultLine(), Line("5 3 2 0 0 0 0 0 0 0 0 0"));
 }
 
 void TestForm1::enterInEditPressesNothing() {
-    form->Edit1->setFocus();
-    form->Edit1->setText(QStringLiteral("1"));
+    CountField().setFocus();
+    CountField().setText(QStringLiteral("1"));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        const auto box = CloseErrorBoxAfter([this, key] { QTest::keyClick(form->Edit1, key); });
+        const auto box = CloseErrorBoxAfter([this, key] { QTest::keyClick(&CountField(), key); });
         QVERIFY(!box.has_value());
     }
-    QVERIFY(form->Label2->Caption().isEmpty());
-    QVERIFY(!form->Button1->isDefault() && !form->Button1->autoDefault());
-    QVERIFY(!form->Button2->isDefault() && !form->Button2->autoDefault());
+    QVERIFY(ResultLine().isEmpty());
+    QVERIFY(!ComputeButton().isDefault() && !ComputeButton().autoDefault());
+    QVERIFY(!AgainButton().isDefault() && !AgainButton().autoDefault());
 }
 
 void TestForm1::enterPressesFocusedButton_data() {
@@ -288,44 +290,44 @@ void TestForm1::enterPressesFocusedButton() {
     QFETCH(QString, button);
     QFETCH(int, key);
     QFETCH(QString, line);
-    form->Edit1->setText(QStringLiteral("1"));
+    CountField().setText(QStringLiteral("1"));
     QWidget* target = Control(button);
     target->setFocus();
     QTest::keyClick(target, static_cast<Qt::Key>(key));
-    QCOMPARE(form->Label2->Caption(), line);
-    QVERIFY(!form->Button1->isDefault() && !form->Button2->isDefault());
+    QCOMPARE(ResultLine(), line);
+    QVERIFY(!ComputeButton().isDefault() && !AgainButton().isDefault());
 }
 
 void TestForm1::longResultWraps() {
     const QString min = QStringLiteral("-2147483648");
     TypeCells(QStringList(11, min));
-    form->Edit1->setText(QStringLiteral("12"));
+    CountField().setText(QStringLiteral("12"));
     Compute();
-    const QString caption = form->Label2->Caption();
+    const QString caption = ResultLine();
     QVERIFY(caption.endsWith(QStringLiteral(" \r")));
     QCOMPARE(caption.count(u'\n'), 0);
     // Every number is shown whole, and nothing passes the window's right edge.
-    const QString shown = form->Label2->text();
+    const QString shown = Result().text();
     QCOMPARE(QString(shown).replace(u'\n', u' '), QString(caption).replace(u'\r', u' '));
     QVERIFY(shown.count(u'\n') > 1);
-    QVERIFY(form->Label2->geometry().right() < form->width());
-    const QFontMetrics metrics(form->Label2->font());
+    QVERIFY(Result().geometry().right() < Window().width());
+    const QFontMetrics metrics(Result().font());
     for (const QString& text : shown.split(u'\n')) {
-        QVERIFY(metrics.horizontalAdvance(text) <= form->width() - form->Label2->x());
+        QVERIFY(metrics.horizontalAdvance(text) <= Window().width() - Result().x());
     }
     QVERIFY(shown.startsWith(QStringLiteral(" 0 -23622320128 -2147483648")));
 
     // A wider window, maximised say, takes the line on one line again.
-    form->resize(1900, form->height());
-    QCOMPARE(form->Label2->text().count(u'\n'), 1);
-    QCOMPARE(form->Label2->Caption(), caption);
+    Window().resize(1900, Window().height());
+    QCOMPARE(Result().text().count(u'\n'), 1);
+    QCOMPARE(ResultLine(), caption);
 
     // A short line, computed after it, is one line again.
     for (int col = 1; col <= 11; ++col) {
-        form->StringGrid1->SetCells(col, 0, QString());
+        Grid().SetCells(col, 0, QString());
     }
     Compute();
-    QCOMPARE(form->Label2->text(), QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 \n"));
+    QCOMPARE(Result().text(), QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 \n"));
 }
 
 void TestForm1::longResultStaysInItsRoom_data() {
@@ -338,13 +340,13 @@ void TestForm1::longResultStaysInItsRoom_data() {
 
 void TestForm1::longResultStaysInItsRoom() {
     QFETCH(int, width);
-    form->resize(width, form->height());
+    Window().resize(width, Window().height());
     TypeCells(QStringList(11, QStringLiteral("-2147483648")));
-    form->Edit1->setText(QStringLiteral("12"));
+    CountField().setText(QStringLiteral("12"));
     Compute();
-    TLabel* result = form->Label2;
-    for (const QWidget* other : QList<QWidget*>{form->Label1, form->StringGrid1, form->Edit1,
-                                                form->Button1, form->Button2}) {
+    QtLabel* result = &Result();
+    for (const QWidget* other : QList<QWidget*>{&Prompt(), &Grid(), &CountField(),
+                                                &ComputeButton(), &AgainButton()}) {
         QVERIFY2(!result->geometry().intersects(other->geometry()),
                  qPrintable(other->metaObject()->className()));
     }
@@ -352,9 +354,9 @@ void TestForm1::longResultStaysInItsRoom() {
              QString(result->Caption()).replace(u'\r', u' '));
 
     // A line that fits is drawn as it always was: its own size, its text and an empty line.
-    form->Edit1->setText(QStringLiteral("1"));
+    CountField().setText(QStringLiteral("1"));
     for (int col = 1; col <= 11; ++col) {
-        form->StringGrid1->SetCells(col, 0, QString());
+        Grid().SetCells(col, 0, QString());
     }
     Compute();
     QCOMPARE(result->text(), QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 \n"));
@@ -375,11 +377,9 @@ void TestForm1::labelScrollsInItsRoom() {
     // A label above another control, 70 pixels below it.
     QWidget parent;
     parent.resize(400, 300);
-    auto* label = new TLabel(&parent);
-    label->SetFont({.Name = QStringLiteral("Monotype Corsiva"),
-                    .Height = -24,
-                    .Color = clYellow(),
-                    .Style = TFontStyle::Italic});
+    auto* label = new QtLabel(&parent);
+    ApplyFont(*label,
+              {.Name = "Monotype Corsiva", .Height = -24, .Color = clYellow, .Style = TFontStyle::Italic});
     label->move(10, 10);
     auto* below = new QLabel(QStringLiteral("below"), &parent);
     below->setGeometry(10, 80, 200, 20);
@@ -454,25 +454,25 @@ void TestForm1::fitFrameInside() {
 }
 
 void TestForm1::staysOnScreen() {
-    const QRect available = form->screen()->availableGeometry();
-    QVERIFY2(available.contains(form->frameGeometry()),
+    const QRect available = Window().screen()->availableGeometry();
+    QVERIFY2(available.contains(Window().frameGeometry()),
              qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
-                            .arg(form->frameGeometry().x())
-                            .arg(form->frameGeometry().y())
-                            .arg(form->frameGeometry().width())
-                            .arg(form->frameGeometry().height())
+                            .arg(Window().frameGeometry().x())
+                            .arg(Window().frameGeometry().y())
+                            .arg(Window().frameGeometry().width())
+                            .arg(Window().frameGeometry().height())
                             .arg(available.width())
                             .arg(available.height())));
     if (available.contains(QRect(192, 114, 897, 540))) {
-        QCOMPARE(form->frameGeometry(), QRect(192, 114, 897, 540));
+        QCOMPARE(Window().frameGeometry(), QRect(192, 114, 897, 540));
     }
 }
 
 void TestForm1::smallWindowScrolls() {
-    const QSize designed = form->size();
+    const QSize designed = Window().size();
     const auto bars = [this] {
         QList<QScrollBar*> shown;
-        for (QScrollBar* bar : form->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+        for (QScrollBar* bar : Window().findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
             if (!bar->isHidden()) {
                 shown.push_back(bar);
             }
@@ -480,36 +480,36 @@ void TestForm1::smallWindowScrolls() {
         return shown;
     };
     QVERIFY(bars().isEmpty());
-    form->resize(500, 300);
+    Window().resize(500, 300);
     QCOMPARE(bars().size(), 2);
-    QCOMPARE(form->ContentRect().size(), designed);
+    QCOMPARE(Window().ContentRect().size(), designed);
     // Each control the keyboard reaches is scrolled into sight, the last cell and "Еще раз" too.
-    const int extent = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int extent = Window().style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QRect viewport(0, 0, 500 - extent, 300 - extent);
     const auto inSight = [this, &viewport](const QWidget* control) {
-        return viewport.contains(QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size()));
+        return viewport.contains(QRect(control->mapTo(&Window(), QPoint(0, 0)), control->size()));
     };
-    form->Button2->setFocus(Qt::TabFocusReason);
-    QVERIFY(inSight(form->Button2));
-    form->StringGrid1->setFocus(Qt::TabFocusReason);
+    AgainButton().setFocus(Qt::TabFocusReason);
+    QVERIFY(inSight(&AgainButton()));
+    Grid().setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(form->StringGrid1->Col(), 11);
-    QVERIFY(inSight(form->StringGrid1->InplaceEditor()));
+    QVERIFY(inSight(Grid().InplaceEditor()));
     // The wheel scrolls too.
     QScrollBar* down = bars().value(0)->orientation() == Qt::Vertical ? bars()[0] : bars()[1];
     down->setValue(0);
-    const int top = form->Button1->y();
-    QWheelEvent wheel(QPointF(100, 100), form->mapToGlobal(QPointF(100, 100)), {}, {0, -120},
+    const int top = ComputeButton().y();
+    QWheelEvent wheel(QPointF(100, 100), Window().mapToGlobal(QPointF(100, 100)), {}, {0, -120},
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.get(), &wheel);
+    QApplication::sendEvent(&Window(), &wheel);
     QVERIFY(down->value() > 0);
-    QCOMPARE(form->Button1->y(), top - down->value());
+    QCOMPARE(ComputeButton().y(), top - down->value());
 
     // Back at its designed size, the window lays its controls out as designed.
-    form->resize(designed);
+    Window().resize(designed);
     QVERIFY(bars().isEmpty());
-    QCOMPARE(form->Button2->geometry(), QRect(640, 432, 177, 33));
-    QCOMPARE(form->StringGrid1->geometry(), QRect(40, 112, 785, 25));
+    QCOMPARE(AgainButton().geometry(), QRect(640, 432, 177, 33));
+    QCOMPARE(Grid().geometry(), QRect(40, 112, 785, 25));
 }
 
 void TestForm1::qtTextsInRussian() {

@@ -2,9 +2,9 @@
 // The grid: its settings, keys and mouse, the cell editor, copy, paste and undo, and
 // input methods.
 #include "application.h"
+#include "cell_block.h"
 #include "form_test.h"
 #include "grid_cell_delegate.h"
-#include "table_html.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -109,7 +109,7 @@ private Q_SLOTS:
 };
 
 void TestStringGrid::gridSettings() {
-    const TStringGrid* grid = form->StringGrid1;
+    const QtStringGrid* grid = &Grid();
     QCOMPARE(grid->ColCount(), 12);
     QCOMPARE(grid->RowCount(), 1);
     QCOMPARE(grid->FixedCols(), 1);
@@ -153,7 +153,7 @@ void TestStringGrid::enterMovesRight() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(form->StringGrid1->Col(), to);
-    QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
+    QCOMPARE(QApplication::focusWidget(), Grid().InplaceEditor());
 }
 
 void TestStringGrid::tabWraps_data() {
@@ -177,15 +177,15 @@ void TestStringGrid::tabWraps() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(form->StringGrid1->Col(), to);
-    QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
+    QCOMPARE(QApplication::focusWidget(), Grid().InplaceEditor());
 }
 
 void TestStringGrid::ctrlTabLeavesGrid() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QCOMPARE(QApplication::focusWidget(), &ComputeButton());
     // The focused button is marked in its text colour, not only in the form's own highlight.
-    const QImage button = form->Button1->grab().toImage();
-    const QColor mark = form->Button1->palette().color(QPalette::ButtonText);
+    const QImage button = ComputeButton().grab().toImage();
+    const QColor mark = ComputeButton().palette().color(QPalette::ButtonText);
     int marked = 0;
     for (int x = 10; x < 60; ++x) {
         marked += button.pixelColor(x, 4) == mark ? 1 : 0;
@@ -194,11 +194,11 @@ void TestStringGrid::ctrlTabLeavesGrid() {
 }
 
 void TestStringGrid::keyPressComesBeforeEditor() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     QStringList seen;
     // Records each key with the cell's text at that moment, then lets the window handle it.
-    grid->OnKeyPress = [&seen, grid, this](QChar& key) {
-        seen.push_back(key + grid->Cells(1, 0));
+    form->StringGrid1->OnKeyPress = [&seen, grid, this](char16_t& key) {
+        seen.push_back(QChar(key) + grid->Cells(1, 0));
         form->StringGrid1KeyPress(key);
     };
     QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("12"));
@@ -216,13 +216,13 @@ void TestStringGrid::keyPressComesBeforeEditor() {
 
     grid->SetCol(1);
     grid->InplaceEditor()->end(false); // entering a cell selects its text
-    grid->OnKeyPress = [](QChar& key) { key = key == u'3' ? QChar() : key; };
+    form->StringGrid1->OnKeyPress = [](char16_t& key) { key = key == u'3' ? u'\0' : key; };
     QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("345"));
     QCOMPARE(grid->Cells(1, 0), QStringLiteral("1245"));
 }
 
 void TestStringGrid::fixedCellIsNeverCurrent() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     const QRect fixed = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fixed.center());
     QCOMPARE(grid->Col(), 1);
@@ -247,7 +247,7 @@ void TestStringGrid::mouseSelectsBlock() {
     QFETCH(int, current);
     QFETCH(int, from);
     QFETCH(int, to);
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     grid->SetCol(current);
     const QPoint start = grid->visualRect(grid->model()->index(0, from)).center();
     const QPoint end = grid->visualRect(grid->model()->index(0, to)).center();
@@ -290,7 +290,7 @@ void TestStringGrid::clickThenTypeReplaces() {
     QFETCH(QString, click);
     QFETCH(int, col);
     QFETCH(QString, text);
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     for (int c = 1; c <= 11; ++c) {
         grid->SetCells(c, 0, QStringLiteral("-2147483648"));
     }
@@ -307,8 +307,8 @@ void TestStringGrid::clickThenTypeReplaces() {
     }
     if (click.endsWith(u"current") || click == u"current from Edit1") {
         if (click == u"current from Edit1") {
-            QTest::mouseClick(form->Edit1, Qt::LeftButton);
-            QCOMPARE(QApplication::focusWidget(), form->Edit1);
+            QTest::mouseClick(&CountField(), Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), &CountField());
         }
         QLineEdit* editor = grid->InplaceEditor();
         QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(1, editor->height() / 2));
@@ -338,7 +338,7 @@ void TestStringGrid::arrowsMoveInOnePress() {
     QFETCH(int, caret);
     QFETCH(int, key);
     QFETCH(int, col);
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     grid->SetCells(5, 0, text);
     grid->SetCol(4);
     grid->SetCol(5);
@@ -366,21 +366,21 @@ void TestStringGrid::ctrlHomeEnd() {
     QFETCH(int, key);
     QFETCH(int, col);
     QFETCH(int, caret);
-    form->StringGrid1->SetCells(from, 0, QStringLiteral("12345"));
+    Grid().SetCells(from, 0, QStringLiteral("12345"));
     form->StringGrid1->SetCol(from);
-    QLineEdit* editor = form->StringGrid1->InplaceEditor();
+    QLineEdit* editor = Grid().InplaceEditor();
     editor->setCursorPosition(2);
     QTest::keyClick(editor, static_cast<Qt::Key>(key),
                     caret < 0 ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(form->StringGrid1->Col(), col);
-    QCOMPARE(QApplication::focusWidget(), form->StringGrid1->InplaceEditor());
+    QCOMPARE(QApplication::focusWidget(), Grid().InplaceEditor());
     if (caret >= 0) {
         QCOMPARE(editor->cursorPosition(), caret);
     }
 }
 
 void TestStringGrid::wideNumberShowsItsStart() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     const QString wide = QStringLiteral("-2147483648000000");
     grid->SetCells(3, 0, wide);
     grid->SetCol(3);
@@ -409,7 +409,7 @@ void TestStringGrid::cellTipIsPlainText() {
 }
 
 void TestStringGrid::doubleClickSelectsWholeNumber() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     grid->SetCells(2, 0, QStringLiteral("-3"));
     grid->SetCol(2);
     QLineEdit* editor = grid->InplaceEditor();
@@ -422,7 +422,7 @@ void TestStringGrid::doubleClickSelectsWholeNumber() {
 }
 
 void TestStringGrid::dragFromFixedCellSelectsNothing() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     const QPoint from = grid->visualRect(grid->model()->index(0, 0)).center();
     const QPoint to = grid->visualRect(grid->model()->index(0, 5)).center();
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
@@ -437,7 +437,7 @@ void TestStringGrid::dragFromFixedCellSelectsNothing() {
 }
 
 void TestStringGrid::rightClickOpensMenuAtOnce() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     const QPoint at = grid->visualRect(grid->model()->index(0, 6)).center();
     QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
@@ -454,7 +454,7 @@ void TestStringGrid::rightClickOpensMenuAtOnce() {
 }
 
 void TestStringGrid::blockCopy() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     TypeCells({"1", "-2", "", "$F"});
     grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 4), true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
@@ -481,10 +481,18 @@ void TestStringGrid::tableHtml_data() {
     QTest::newRow("two rows, Cyrillic") << QList<QStringList>{{"пять", "5"}, {"", "-2147483648"}};
 }
 
+// The shared rule's table, as Qt's own HTML reader takes it from the clipboard.
 void TestStringGrid::tableHtml() {
     QFETCH(QList<QStringList>, rows);
+    grid_rules::CellRows cells;
+    for (const QStringList& row : rows) {
+        std::vector<std::string>& fields = cells.emplace_back();
+        for (const QString& cell : row) {
+            fields.push_back(cell.toStdString());
+        }
+    }
     QTextDocument table;
-    table.setHtml(TableHtml(rows));
+    table.setHtml(QString::fromStdString(grid_rules::BlockHtml(cells)));
     QCOMPARE(TableCells(table), rows);
 }
 
@@ -511,7 +519,7 @@ void TestStringGrid::blockPaste() {
     QFETCH(int, from);
     QFETCH(QString, clipboard);
     QFETCH(QStringList, cells);
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     for (int col = 1; col <= 11; ++col) {
         grid->SetCells(col, 0, QString(QChar(u'a' + col - 1)));
     }
@@ -528,7 +536,7 @@ void TestStringGrid::blockPaste() {
 }
 
 void TestStringGrid::ordinaryPasteAndUndo() {
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     grid->SetCells(4, 0, QStringLiteral("12"));
     grid->SetCells(5, 0, QStringLiteral("x"));
     grid->SetCol(4);
@@ -567,7 +575,7 @@ void TestStringGrid::blockPasteUndoneInOneStep_data() {
 void TestStringGrid::blockPasteUndoneInOneStep() {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, cells);
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     for (int col = 1; col <= 11; ++col) {
         grid->SetCells(col, 0, QString(QChar(u'a' + col - 1)));
     }
@@ -612,9 +620,9 @@ void TestStringGrid::inputMethodReachesEditor() {
     QFETCH(QString, preedit);
     QFETCH(QString, commit);
     QFETCH(QString, cell);
-    TStringGrid* grid = form->StringGrid1;
+    QtStringGrid* grid = &Grid();
     const CommittingInputMethod inputMethod;
-    form->Button1->setFocus(Qt::TabFocusReason);
+    ComputeButton().setFocus(Qt::TabFocusReason);
     grid->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), grid->InplaceEditor());
     QCOMPARE(inputMethod.deepest, 1);

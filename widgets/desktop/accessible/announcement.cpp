@@ -3,7 +3,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QWidget>
 
 namespace {
@@ -15,9 +14,6 @@ const QString& AnnouncerName() {
     static const QString name = QStringLiteral("tailsum_announcer");
     return name;
 }
-
-// The dynamic property an announcing label carries.
-constexpr const char* AnnouncingProperty = "tailsumAnnouncing";
 
 QAccessibleInterface* AnnouncerAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("QWidget") && object->objectName() == AnnouncerName()) {
@@ -67,13 +63,4 @@ void AnnounceToScreenReader(QWidget& window, const QString& message) {
     // Spoken as one line: a line break read out would only be noise.
     announcer->setAccessibleName(SpokenText(message.simplified()));
     announcer->show();
-}
-
-void MarkAnnouncing(QLabel& label) {
-    label.setProperty(AnnouncingProperty, true);
-}
-
-const QLabel* AnnouncingLabel(const QObject* object) {
-    const auto* label = qobject_cast<const QLabel*>(object);
-    return label != nullptr && label->property(AnnouncingProperty).toBool() ? label : nullptr;
 }

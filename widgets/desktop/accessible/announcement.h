@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class QLabel;
-class QObject;
 class QWidget;
 
 // A text as a screen reader is given it: a NUL becomes a blank, and a text past a few hundred
@@ -17,8 +15,3 @@ void AnnounceToScreenReader(QWidget& window, const QString& message);
 
 // The notification a window's announcements are made through; null before the first.
 QWidget* WindowAnnouncer(const QWidget& window);
-
-// Marks a label whose new captions are announced, and finds such a label again (null for any
-// other object); the page's tree for screen readers makes it a live region.
-void MarkAnnouncing(QLabel& label);
-const QLabel* AnnouncingLabel(const QObject* object);

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "button.h"
-
-#include "application.h"
+#include "qt_button.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
-TButton::TButton(QWidget* parent)
+QtButton::QtButton(QWidget* parent)
     : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { Application->Invoke(OnClick); });
 }
 
-void TButton::paintEvent(QPaintEvent* event) {
+void QtButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
     // Styles mark focus in the highlight colour, which a form of that colour swallows.
     if (hasFocus()) {
@@ -23,7 +20,7 @@ void TButton::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
+void QtButton::keyPressEvent(QKeyEvent* event) {
     // Enter presses a focused button as Space does; a held key presses it once.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -5,18 +5,14 @@
 #include "text_length.h"
 
 #include <QLineEdit>
-#include <QString>
 
-// A one-line text field.
-class TEdit : public QLineEdit {
+// A one-line text field that holds a text of any length and retells its focus to a screen reader.
+class QtEdit : public QLineEdit {
 public:
-    explicit TEdit(QWidget* parent)
+    explicit QtEdit(QWidget* parent)
         : QLineEdit(parent) {
         setMaxLength(MaxTextLength);
     }
-
-    QString Text() const { return text(); }
-    void SetText(const QString& value) { setText(value); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "label.h"
+#include "qt_label.h"
 
 #include "announcement.h"
-#include "form.h"
+#include "qt_form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,11 +15,10 @@
 #include <algorithm>
 #include <limits>
 
-TLabel::TLabel(QWidget* parent)
+QtLabel::QtLabel(QWidget* parent)
     : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MarkAnnouncing(*this);
     if (parent != nullptr) {
         parent->installEventFilter(this);
     }
@@ -56,7 +55,7 @@ QString WrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width
     return lines.join(QLatin1Char('\n'));
 }
 
-void TLabel::SetCaption(const QString& text) {
+void QtLabel::SetCaption(const QString& text) {
     caption = text;
     ShowCaption();
     FitRoom();
@@ -67,7 +66,7 @@ void TLabel::SetCaption(const QString& text) {
     }
 }
 
-void TLabel::ShowCaption() {
+void QtLabel::ShowCaption() {
     // Qt draws a bare carriage return as a blank; the caption keeps it, the display breaks there.
     QString shown = caption;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -89,15 +88,15 @@ void TLabel::ShowCaption() {
     }
 }
 
-int TLabel::ContentRight() const {
+int QtLabel::ContentRight() const {
     // A form smaller than its design scrolls; its controls keep the designed room.
-    if (const auto* form = dynamic_cast<const TForm*>(parentWidget())) {
+    if (const auto* form = dynamic_cast<const QtForm*>(parentWidget())) {
         return form->ContentRect().right() + 1;
     }
     return parentWidget()->width();
 }
 
-int TLabel::RoomBelow(int width) const {
+int QtLabel::RoomBelow(int width) const {
     int room = std::numeric_limits<int>::max();
     if (parentWidget() == nullptr) {
         return room;
@@ -131,7 +130,7 @@ int InkHeight(const QString& text, const QFontMetrics& metrics) {
     return lastBaseline + std::max(0, metrics.tightBoundingRect(lines.back()).bottom()) + 1;
 }
 
-void TLabel::FitRoom() {
+void QtLabel::FitRoom() {
     const QSize natural = sizeHint();
     const int room = RoomBelow(natural.width());
     const int drawn = contentsMargins().top() + InkHeight(text(), fontMetrics());
@@ -155,11 +154,11 @@ void TLabel::FitRoom() {
     scroller->show();
 }
 
-bool TLabel::Scrolls() const {
+bool QtLabel::Scrolls() const {
     return scroller != nullptr && !scroller->isHidden();
 }
 
-void TLabel::paintEvent(QPaintEvent* event) {
+void QtLabel::paintEvent(QPaintEvent* event) {
     if (!Scrolls()) {
         QLabel::paintEvent(event);
         return;
@@ -176,7 +175,7 @@ void TLabel::paintEvent(QPaintEvent* event) {
     style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
 }
 
-void TLabel::wheelEvent(QWheelEvent* event) {
+void QtLabel::wheelEvent(QWheelEvent* event) {
     if (Scrolls()) {
         QApplication::sendEvent(scroller, event);
         return;
@@ -184,7 +183,7 @@ void TLabel::wheelEvent(QWheelEvent* event) {
     QLabel::wheelEvent(event);
 }
 
-bool TLabel::eventFilter(QObject* watched, QEvent* event) {
+bool QtLabel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && !caption.isEmpty()) {
         ShowCaption();
     }

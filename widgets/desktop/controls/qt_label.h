@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "font.h"
-
 #include <QLabel>
 #include <QString>
 
@@ -14,14 +12,12 @@ class QScrollBar;
 // would pass the parent's right edge (its content's, where the parent scrolls). It is never drawn
 // over the control below it: a caption taller than the room above that control scrolls within
 // that room. A caption changed while its window is active is read out by a screen reader.
-class TLabel : public QLabel {
+class QtLabel : public QLabel {
 public:
-    explicit TLabel(QWidget* parent);
+    explicit QtLabel(QWidget* parent);
 
     QString Caption() const { return caption; }
     void SetCaption(const QString& text);
-
-    void SetFont(const TFont& font) { ApplyFont(*this, font); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

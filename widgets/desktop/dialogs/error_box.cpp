@@ -201,27 +201,6 @@ void TErrorBox::FitToScreen(const QString& text) {
 
 void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,
                      const QString& spoken) {
-#ifdef Q_OS_WASM
-    // A page's handler cannot wait for the box: it stays open, modal to the whole program (a
-    // page may have no active window to be modal to), and goes when closed.
-    auto* box = new TErrorBox(parent, title, text, spoken);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    // A click on the blocked form makes the browser's Qt activate the form; the box, while it
-    // is open, takes the keyboard back. Once closed it leaves the keyboard to the form.
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, [box](QWindow* focused) {
-        if (box->isVisible() && focused != box->windowHandle()) {
-            box->activateWindow();
-        }
-    });
-    // Nothing else gives the keyboard back to the form when the box goes.
-    if (parent != nullptr) {
-        QObject::connect(box, &QDialog::finished, parent,
-                         [window = parent->window()] { window->activateWindow(); });
-    }
-    box->show();
-#else
     TErrorBox box(parent, title, text, spoken);
     box.exec();
-#endif
 }

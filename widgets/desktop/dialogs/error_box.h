@@ -21,7 +21,7 @@ public:
     QPlainTextEdit* TextView() const { return textView; }
     QPushButton* OkButton() const { return okButton; }
 
-    // Shows the box and returns once it is closed; in a browser, once it is shown.
+    // Shows the box and returns once it is closed.
     static void Show(QWidget* parent, const QString& title, const QString& text,
                      const QString& spoken = QString());
 

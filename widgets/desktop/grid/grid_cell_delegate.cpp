@@ -3,7 +3,7 @@
 
 #include "grid_accessible.h"
 #include "line_edit_accessible.h"
-#include "string_grid.h"
+#include "qt_string_grid.h"
 #include "text_length.h"
 
 #include <QAbstractItemView>
@@ -44,7 +44,7 @@ QString GridCellTip(const QString& text) {
            QStringLiteral("</p>");
 }
 
-TGridCellDelegate::TGridCellDelegate(TStringGrid* grid)
+TGridCellDelegate::TGridCellDelegate(QtStringGrid* grid)
     : QStyledItemDelegate(grid)
     , grid(grid)
     , gridViewport(grid->viewport()) {
@@ -131,7 +131,7 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
     auto* line = qobject_cast<QLineEdit*>(watched);
     if (line != nullptr && event->type() == QEvent::MouseButtonDblClick) {
         // The whole number, its sign included, not the word under the pointer.
-        TStringGrid::SelectWholeText(*line);
+        QtStringGrid::SelectWholeText(*line);
         return true;
     }
     if (line != nullptr && event->type() == QEvent::ToolTip) {
@@ -148,7 +148,7 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         // typing replaces it; back from another window or a menu it keeps its selection.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            TStringGrid::SelectWholeText(*line);
+            QtStringGrid::SelectWholeText(*line);
         }
         // A press gives the focus before it arrives itself: here, or at the grid's viewport.
         focusedByPress = reason == Qt::MouseFocusReason;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
-class TStringGrid;
+class QtStringGrid;
 
 // A cell's text for a tooltip: plain, as typed, in lines that fit a screen.
 QString GridCellTip(const QString& text);
@@ -13,7 +13,7 @@ QString GridCellTip(const QString& text);
 // keystroke in the editor reaches the grid first and the cell's text at once.
 class TGridCellDelegate : public QStyledItemDelegate {
 public:
-    explicit TGridCellDelegate(TStringGrid* grid);
+    explicit TGridCellDelegate(QtStringGrid* grid);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TStringGrid* grid;
+    QtStringGrid* grid;
     // Kept, so events that come while the grid is being destroyed never ask it for it.
     const QObject* gridViewport;
     // Set from the moment a click gives the editor the focus until that click's press arrives.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid itself: its cells, their settings and rebuilding, and the mouse on them.
-#include "string_grid.h"
+#include "qt_string_grid.h"
 
 #include "grid_cell_delegate.h"
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-TStringGrid::TStringGrid(QWidget* parent)
+QtStringGrid::QtStringGrid(QWidget* parent)
     : QTableWidget(parent) {
     setItemDelegate(new TGridCellDelegate(this));
     horizontalHeader()->hide();
@@ -37,51 +37,51 @@ TStringGrid::TStringGrid(QWidget* parent)
     // Any other change to a cell ends the paste's undo.
     connect(this, &QTableWidget::itemChanged, this, [this] {
         if (!writingPaste) {
-            lastPaste.reset();
+            pastes.Forget();
         }
     });
 }
 
-void TStringGrid::SetColCount(int count) {
+void QtStringGrid::SetColCount(int count) {
     setColumnCount(count);
     RebuildCells();
 }
 
-void TStringGrid::SetRowCount(int count) {
+void QtStringGrid::SetRowCount(int count) {
     setRowCount(count);
     RebuildCells();
 }
 
-void TStringGrid::SetFixedCols(int count) {
+void QtStringGrid::SetFixedCols(int count) {
     fixedCols = count;
     RebuildCells();
 }
 
-void TStringGrid::SetFixedRows(int count) {
+void QtStringGrid::SetFixedRows(int count) {
     fixedRows = count;
     RebuildCells();
 }
 
-void TStringGrid::SetOptions(TGridOptions value) {
+void QtStringGrid::SetOptions(TGridOptions value) {
     options = value;
-    setShowGrid(options & (goVertLine | goHorzLine));
-    setSelectionMode(options & goRangeSelect ? ContiguousSelection : SingleSelection);
-    setTabKeyNavigation(options & goTabs);
+    setShowGrid(options.Has(goVertLine) || options.Has(goHorzLine));
+    setSelectionMode(options.Has(goRangeSelect) ? ContiguousSelection : SingleSelection);
+    setTabKeyNavigation(options.Has(goTabs));
     RebuildCells();
 }
 
-QString TStringGrid::Cells(int col, int row) const {
+QString QtStringGrid::Cells(int col, int row) const {
     const QTableWidgetItem* cell = item(row, col);
     return cell ? cell->text() : QString();
 }
 
-void TStringGrid::SetCells(int col, int row, const QString& text) {
+void QtStringGrid::SetCells(int col, int row, const QString& text) {
     if (QTableWidgetItem* cell = item(row, col)) {
         cell->setText(text);
     }
 }
 
-void TStringGrid::SetCol(int col) {
+void QtStringGrid::SetCol(int col) {
     if (col >= fixedCols && col < ColCount()) {
         setCurrentCell(Row() < fixedRows ? fixedRows : Row(), col);
     }
@@ -89,9 +89,9 @@ void TStringGrid::SetCol(int col) {
 
 // Every cell has an item, so a cell's text is always there to read; fixed cells are disabled,
 // which keeps the mouse and the keyboard off them.
-void TStringGrid::RebuildCells() {
+void QtStringGrid::RebuildCells() {
     Qt::ItemFlags editable = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (options & goEditing) {
+    if (options.Has(goEditing)) {
         editable |= Qt::ItemIsEditable;
     }
     for (int row = 0; row < rowCount(); ++row) {
@@ -112,7 +112,7 @@ void TStringGrid::RebuildCells() {
     UpdateEditor();
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent* event) {
+void QtStringGrid::mousePressEvent(QMouseEvent* event) {
     // A press on a fixed cell, or past the cells, starts no selection, nor does the drag after it.
     const QModelIndex pressed = indexAt(event->position().toPoint());
     pressOutsideCells = !pressed.isValid() || IsFixed(pressed.column(), pressed.row());
@@ -123,7 +123,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     QTableWidget::mousePressEvent(event);
 }
 
-void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+void QtStringGrid::mouseMoveEvent(QMouseEvent* event) {
     if (pressOutsideCells && event->buttons() != Qt::NoButton) {
         event->accept();
         return;
@@ -131,7 +131,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
     QTableWidget::mouseMoveEvent(event);
 }
 
-void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+void QtStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (std::exchange(pressOutsideCells, false)) {
         event->accept();
         return;
@@ -139,15 +139,15 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableWidget::mouseReleaseEvent(event);
 }
 
-void TStringGrid::SelectOnlyCurrent() {
+void QtStringGrid::SelectOnlyCurrent() {
     if (currentIndex().isValid() && selectionModel()->selectedIndexes().size() > 1) {
         selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     }
 }
 
-void TStringGrid::DragBlockTo(QPoint at) {
+void QtStringGrid::DragBlockTo(QPoint at) {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || !(options & goRangeSelect)) {
+    if (!current.isValid() || !options.Has(goRangeSelect)) {
         return;
     }
     const QRect cells = viewport()->rect();

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cell_block.h"
+#include "grid_keys.h"
 #include "grid_options.h"
 
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QTableWidget>
 #include <functional>
-#include <optional>
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -16,14 +16,15 @@ class QLineEdit;
 
 // A grid of text cells. Fixed columns and rows on the left and top are drawn like buttons and
 // can be neither selected nor edited. With goAlwaysShowEditor the current cell's editor stays
-// open; each character typed reaches OnKeyPress before the editor acts on it.
-class TStringGrid : public QTableWidget {
+// open; each character typed reaches OnKeyPress before the editor acts on it. Which cell a key
+// moves to, how a block is copied and pasted, and what one undo takes back follow the shared rules.
+class QtStringGrid : public QTableWidget {
 public:
     static constexpr int DefaultColWidth = 64;
     static constexpr int DefaultRowHeight = 24;
     static constexpr int GridLineWidth = 1;
 
-    explicit TStringGrid(QWidget* parent);
+    explicit QtStringGrid(QWidget* parent);
 
     int ColCount() const { return columnCount(); }
     void SetColCount(int count);
@@ -51,10 +52,6 @@ public:
     // The editor of the current cell, when one is open.
     QLineEdit* InplaceEditor() const { return editor; }
 
-    // The selected block's texts, row by row; empty unless one block is selected.
-    QList<QStringList> SelectedBlock() const;
-    // The selected block as tab-separated text, one line a row; an empty cell is an empty field.
-    QString SelectedBlockText() const;
     // Fills cells from the current one rightwards, one field of a text with tabs or line breaks
     // each; false, changing nothing, for a text with neither.
     bool PasteBlock(const QString& text, QLineEdit* keyEditor);
@@ -90,9 +87,12 @@ protected:
 private:
     void RebuildCells();
     void UpdateEditor();
-    void MoveCol(int step, bool wrap);
+    // Carries out the move the key makes, if it makes one.
+    bool Move(grid_rules::GridKey key, const QLineEdit* keyEditor);
     void LeaveGrid(bool forward);
     bool HasFocusWithin() const;
+    // The selected block's texts, row by row; empty unless one block is selected.
+    grid_rules::CellRows SelectedBlock() const;
     bool CopyBlock();
 
     int fixedCols = 1;
@@ -105,16 +105,10 @@ private:
     bool passingFocus = false;
     bool passingInputMethod = false;
 
-    // The last block paste, with the texts of its cells before and after it.
-    struct PastedBlock {
-        int row = 0;
-        int col = 0;
-        QStringList before;
-        QStringList after;
-        QPointer<QLineEdit> editor; // the one it was pasted through, whose own Undo holds it
-        bool undone = false;
-    };
-    void WritePaste(const PastedBlock& paste, bool undo);
-    std::optional<PastedBlock> lastPaste;
+    // The last block paste, and the editor it was pasted through, whose own Undo holds it too.
+    grid_rules::PasteHistory pastes;
+    QPointer<QLineEdit> pasteEditor;
+    enum class PasteStep { Paste, Undo, Redo };
+    void WritePaste(const grid_rules::PasteHistory::Write& write, PasteStep step);
     bool writingPaste = false;
 };

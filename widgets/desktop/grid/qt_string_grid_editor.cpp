@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The current cell's editor: opened and closed as the current cell moves, and given the focus.
-#include "string_grid.h"
+#include "qt_string_grid.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,14 +10,14 @@
 #include <QScopedValueRollback>
 #include <utility>
 
-bool TStringGrid::HasFocusWithin() const {
+bool QtStringGrid::HasFocusWithin() const {
     const QWidget* focused = QApplication::focusWidget();
     return focused != nullptr && (focused == this || isAncestorOf(focused));
 }
 
-void TStringGrid::UpdateEditor() {
+void QtStringGrid::UpdateEditor() {
     const QModelIndex current = currentIndex();
-    const bool wanted = (options & goAlwaysShowEditor) && (options & goEditing) &&
+    const bool wanted = options.Has(goAlwaysShowEditor) && options.Has(goEditing) &&
                         current.isValid() && !IsFixed(current.column(), current.row());
     if (editorCell.isValid() && (!wanted || editorCell != current)) {
         // Forget the old editor first: closing it moves the focus, which can bring us back here.
@@ -41,12 +41,12 @@ void TStringGrid::UpdateEditor() {
     }
 }
 
-void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void QtStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableWidget::currentChanged(current, previous);
     UpdateEditor();
 }
 
-void TStringGrid::focusInEvent(QFocusEvent* event) {
+void QtStringGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     if (editor && !passingFocus) {
         const QScopedValueRollback passing(passingFocus, true);
@@ -57,7 +57,7 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
 // While the editor is open the grid only passes input method events on to it. The view's own
 // handling would move the focus to the editor, and an input method that commits to the focused
 // widget on every focus move (Wayland's) sends the next event straight back here, without end.
-void TStringGrid::inputMethodEvent(QInputMethodEvent* event) {
+void QtStringGrid::inputMethodEvent(QInputMethodEvent* event) {
     if (!editor) {
         QTableWidget::inputMethodEvent(event);
         return;
@@ -70,7 +70,7 @@ void TStringGrid::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 // An input method that still sees the grid as focused asks about the editor's text and caret.
-QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant QtStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (!editor) {
         return QTableWidget::inputMethodQuery(query);
     }
@@ -87,7 +87,7 @@ QVariant TStringGrid::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 // The right press has made the cell current and opened its editor; its menu opens at once.
-void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+void QtStringGrid::contextMenuEvent(QContextMenuEvent* event) {
     const QModelIndex clicked = indexAt(event->pos());
     if (editor == nullptr || !clicked.isValid() || clicked != currentIndex()) {
         QTableWidget::contextMenuEvent(event);
@@ -98,7 +98,7 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
     QApplication::sendEvent(editor, &forwarded);
 }
 
-void TStringGrid::SelectWholeText(QLineEdit& line) {
+void QtStringGrid::SelectWholeText(QLineEdit& line) {
     // Anchored at the end with the caret at the start, so a text wider than the cell shows its
     // start, sign included.
     line.setSelection(static_cast<int>(line.text().size()), -static_cast<int>(line.text().size()));

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which key does what in the grid, and in its editor before the editor sees it.
-#include "application.h"
-#include "string_grid.h"
+#include "qt_string_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <optional>
 
-void TStringGrid::keyPressEvent(QKeyEvent* event) {
+void QtStringGrid::keyPressEvent(QKeyEvent* event) {
     // A key the cell editor left unused comes on up to the grid; HandleKey has had it already.
     if (editor != nullptr && QApplication::focusWidget() == editor) {
         event->ignore();
@@ -20,18 +20,8 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TStringGrid::MoveCol(int step, bool wrap) {
-    int col = Col() + step;
-    if (col >= ColCount()) {
-        col = wrap ? fixedCols : ColCount() - 1;
-    } else if (col < fixedCols) {
-        col = wrap ? ColCount() - 1 : fixedCols;
-    }
-    SetCol(col);
-}
-
 // The one way out of a grid that keeps Tab for itself: Ctrl+Tab, as in Qt's text editors.
-void TStringGrid::LeaveGrid(bool forward) {
+void QtStringGrid::LeaveGrid(bool forward) {
     QWidget* next = this;
     do {
         next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
@@ -40,10 +30,38 @@ void TStringGrid::LeaveGrid(bool forward) {
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+bool QtStringGrid::Move(grid_rules::GridKey key, const QLineEdit* keyEditor) {
+    const grid_rules::GridPlace place{
+        .col = Col(), .fixedCols = fixedCols, .colCount = ColCount(), .tabs = options.Has(goTabs)};
+    std::optional<grid_rules::EditorCaret> caret;
+    if (keyEditor != nullptr) {
+        caret = grid_rules::EditorCaret{
+            .length = static_cast<std::size_t>(keyEditor->text().size()),
+            .position = static_cast<std::size_t>(keyEditor->cursorPosition()),
+            .selectionLength = static_cast<std::size_t>(keyEditor->selectedText().size())};
+    }
+    const auto move = grid_rules::MoveForKey(key, place, caret ? &*caret : nullptr);
+    if (!move) {
+        return false;
+    }
+    switch (move->kind) {
+    case grid_rules::GridMove::Kind::ToCol:
+        SetCol(move->col);
+        break;
+    case grid_rules::GridMove::Kind::LeaveForward:
+        LeaveGrid(true);
+        break;
+    case grid_rules::GridMove::Kind::LeaveBackward:
+        LeaveGrid(false);
+        break;
+    }
+    return true;
+}
+
 namespace {
 
-// The character a key types. Some platforms (the browser's) leave the text of the control keys
-// empty; their character comes from the key code, as the desktop's keyboards give it.
+// The character a key types. Some platforms leave the text of the control keys empty; their
+// character comes from the key code, as the desktop's keyboards give it.
 QString KeyText(const QKeyEvent& event) {
     if (!event.text().isEmpty()) {
         return event.text();
@@ -63,15 +81,48 @@ QString KeyText(const QKeyEvent& event) {
     }
 }
 
+// The grid's move keys as the shared rule names them; nothing for any other key.
+std::optional<grid_rules::GridKey> GridKeyOf(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool backwards = event.key() == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+        if (control) {
+            return backwards ? grid_rules::GridKey::LeaveBackward
+                             : grid_rules::GridKey::LeaveForward;
+        }
+        return backwards ? grid_rules::GridKey::BackTab : grid_rules::GridKey::Tab;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            return std::nullopt;
+        }
+        return event.key() == Qt::Key_Left ? grid_rules::GridKey::Left
+                                           : grid_rules::GridKey::Right;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!control) {
+            return std::nullopt;
+        }
+        return event.key() == Qt::Key_Home ? grid_rules::GridKey::CtrlHome
+                                           : grid_rules::GridKey::CtrlEnd;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
-bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
-    const int key = event.key();
-    const bool isTab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-    const bool backwards = key == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
-    if (isTab && (event.modifiers() & Qt::ControlModifier)) {
-        LeaveGrid(!backwards);
-        return true;
+bool QtStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
+    const std::optional<grid_rules::GridKey> gridKey = GridKeyOf(event);
+    const bool leaving = gridKey == grid_rules::GridKey::LeaveForward ||
+                         gridKey == grid_rules::GridKey::LeaveBackward;
+    // Ctrl+Tab leaves the grid before it is a character.
+    if (leaving) {
+        return Move(*gridKey, keyEditor);
     }
 
     const QString text = KeyText(event);
@@ -79,7 +130,7 @@ bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
         const QChar typed = text.front();
         QChar changed = typed;
         if (OnKeyPress) {
-            Application->Invoke([this, &changed] { OnKeyPress(changed); });
+            OnKeyPress(changed);
         }
         if (changed.isNull()) {
             return true;
@@ -92,42 +143,15 @@ bool TStringGrid::HandleKey(const QKeyEvent& event, QLineEdit* keyEditor) {
         }
     }
 
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (options & goTabs) {
-            MoveCol(backwards ? -1 : 1, true);
-            return true;
-        }
-        return false;
+    if (gridKey && Move(*gridKey, keyEditor)) {
+        return true;
+    }
+    switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
         // The editor stays open on its cell; OnKeyPress has had the key.
         return keyEditor != nullptr;
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
-        if (keyEditor == nullptr || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-            return false;
-        }
-        const bool left = key == Qt::Key_Left;
-        const bool wholeSelected = keyEditor->hasSelectedText() &&
-                                   keyEditor->selectedText().size() == keyEditor->text().size();
-        const bool atEdge = !keyEditor->hasSelectedText() &&
-                            keyEditor->cursorPosition() == (left ? 0 : keyEditor->text().size());
-        if (wholeSelected || atEdge) {
-            MoveCol(left ? -1 : 1, false);
-            return true;
-        }
-        return false;
-    }
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (event.modifiers() & Qt::ControlModifier) {
-            SetCol(key == Qt::Key_Home ? fixedCols : ColCount() - 1);
-            return true;
-        }
-        return false;
     default:
         if (event.matches(QKeySequence::Undo)) {
             return UndoPaste();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form.h"
+#include "qt_form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -31,7 +31,7 @@ namespace {
 // title is then the window's title.
 QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("QWidget")) {
-        if (auto* form = dynamic_cast<TForm*>(object)) {
+        if (auto* form = dynamic_cast<QtForm*>(object)) {
             return new QAccessibleWidget(form, QAccessible::Window);
         }
     }
@@ -40,7 +40,7 @@ QAccessibleInterface* FormAccessible(const QString& className, QObject* object) 
 
 } // namespace
 
-TForm::TForm() {
+QtForm::QtForm() {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(FormAccessible);
         return true;
@@ -53,15 +53,15 @@ TForm::TForm() {
 }
 
 // The controls, closed as the form goes, move the focus; the form is no longer there to follow.
-TForm::~TForm() {
+QtForm::~QtForm() {
     disconnect(followingFocus);
 }
 
-QColor TForm::Color() const {
+QColor QtForm::Color() const {
     return palette().color(QPalette::Window);
 }
 
-void TForm::SetColor(const QColor& color) {
+void QtForm::SetColor(const QColor& color) {
     QPalette colors = palette();
     colors.setColor(QPalette::Window, color);
     // On a form the colour of the highlight, focus rings and selected cells would vanish; a
@@ -74,7 +74,7 @@ void TForm::SetColor(const QColor& color) {
     setPalette(colors);
 }
 
-void TForm::SetBounds(int left, int top, int width, int height) {
+void QtForm::SetBounds(int left, int top, int width, int height) {
     outerBounds = QRect(left, top, width, height);
     frameFit = FrameFit::None;
     resize(width, height);
@@ -82,23 +82,23 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     FitClientToFrame();
 }
 
-void TForm::showEvent(QShowEvent* event) {
+void QtForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FitClientToFrame();
 }
 
-void TForm::moveEvent(QMoveEvent* event) {
+void QtForm::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     FitClientToFrame();
 }
 
-void TForm::resizeEvent(QResizeEvent* event) {
+void QtForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FitClientToFrame();
     UpdateScrollBars();
 }
 
-QRect TForm::Viewport(bool* horizontal, bool* vertical) const {
+QRect QtForm::Viewport(bool* horizontal, bool* vertical) const {
     const QSize client = size();
     const QSize designed = designedClient.isValid() ? designedClient : client;
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -117,7 +117,7 @@ QRect TForm::Viewport(bool* horizontal, bool* vertical) const {
     return {0, 0, client.width() - (down ? extent : 0), client.height() - (across ? extent : 0)};
 }
 
-QRect TForm::ContentRect() const {
+QRect QtForm::ContentRect() const {
     bool across = false;
     bool down = false;
     const QRect viewport = Viewport(&across, &down);
@@ -126,7 +126,7 @@ QRect TForm::ContentRect() const {
     return {-scrolled, content};
 }
 
-void TForm::UpdateScrollBars() {
+void QtForm::UpdateScrollBars() {
     bool across = false;
     bool down = false;
     const QRect viewport = Viewport(&across, &down);
@@ -162,7 +162,7 @@ void TForm::UpdateScrollBars() {
           designedClient.height() - viewport.height(), viewport.height());
 }
 
-void TForm::ScrollTo(QPoint offset) {
+void QtForm::ScrollTo(QPoint offset) {
     const QPoint step = offset - scrolled;
     if (step.isNull()) {
         return;
@@ -177,7 +177,7 @@ void TForm::ScrollTo(QPoint offset) {
     }
 }
 
-void TForm::ShowFocused(QWidget* focused) {
+void QtForm::ShowFocused(QWidget* focused) {
     if (focused == nullptr || !isAncestorOf(focused) || focused->isWindow()) {
         return;
     }
@@ -198,7 +198,7 @@ void TForm::ShowFocused(QWidget* focused) {
     follow(verticalBar, shown.top(), shown.bottom(), viewport.top(), viewport.bottom());
 }
 
-void TForm::wheelEvent(QWheelEvent* event) {
+void QtForm::wheelEvent(QWheelEvent* event) {
     QScrollBar* bar =
         verticalBar != nullptr && !verticalBar->isHidden() ? verticalBar : horizontalBar;
     if (bar != nullptr && !bar->isHidden()) {
@@ -208,7 +208,7 @@ void TForm::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
 }
 
-bool TForm::event(QEvent* event) {
+bool QtForm::event(QEvent* event) {
     // A window manager that frames the window where it was asked to put it moves nothing; by the
     // time it activates the window its frame is known.
     if (event->type() == QEvent::WindowActivate) {
@@ -217,7 +217,7 @@ bool TForm::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TForm::FitClientToFrame() {
+void QtForm::FitClientToFrame() {
     if (frameFit == FrameFit::WithFrame || outerBounds.isNull() || !isVisible()) {
         return;
     }

@@ -1,32 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "font.h"
-
 #include <QColor>
 #include <QPoint>
 #include <QRect>
-#include <QString>
 #include <QWidget>
 
 class QScrollBar;
 
-// A top-level window. Its bounds are its outer size, frame included, as the window manager
-// draws it; its colour fills the client area and its font is the one its controls inherit.
-class TForm : public QWidget {
+// A top-level window. Its bounds are its outer size, frame included, as the window manager draws
+// it; its colour fills the client area and its font is the one its controls inherit. Smaller than
+// designed, it scrolls its controls.
+class QtForm : public QWidget {
 public:
-    TForm();
-    ~TForm() override;
-    TForm(const TForm&) = delete;
-    TForm& operator=(const TForm&) = delete;
-
-    QString Caption() const { return windowTitle(); }
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    QtForm();
+    ~QtForm() override;
+    QtForm(const QtForm&) = delete;
+    QtForm& operator=(const QtForm&) = delete;
 
     QColor Color() const;
     void SetColor(const QColor& color);
-
-    void SetFont(const TFont& font) { ApplyFont(*this, font); }
 
     // Outer frame: left and top on the screen, width and height with title bar and borders.
     void SetBounds(int left, int top, int width, int height);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_placement.h"
 
-// Windows and the browser place a dialog over its owner themselves.
+// Windows places a dialog over its owner itself.
 void PlaceOverParent(QWidget& /*dialog*/) {}
