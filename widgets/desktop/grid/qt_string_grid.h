@@ -5,6 +5,7 @@
 #include "grid_keys.h"
 #include "grid_options.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QTableWidget>
@@ -12,7 +13,6 @@
 
 class QInputMethodEvent;
 class QKeyEvent;
-class QLineEdit;
 
 // A grid of text cells. Fixed columns and rows on the left and top are drawn like buttons and
 // can be neither selected nor edited. With goAlwaysShowEditor the current cell's editor stays
