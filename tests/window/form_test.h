@@ -67,9 +67,9 @@ protected:
     // The form or one of its controls, by the name the data tables use.
     QWidget* Control(const QString& name) const {
         const std::map<QString, QWidget*> controls{
-            {"form", &Window()},         {"Label2", &Result()}, {"Label1", &Prompt()},
-            {"StringGrid1", &Grid()},    {"Button1", &ComputeButton()},
-            {"Edit1", &CountField()},         {"Button2", &AgainButton()}};
+            {"form", &Window()},        {"Label2", &Result()},         {"Label1", &Prompt()},
+            {"StringGrid1", &Grid()},   {"Button1", &ComputeButton()}, {"Edit1", &CountField()},
+            {"Button2", &AgainButton()}};
         return controls.at(name);
     }
 

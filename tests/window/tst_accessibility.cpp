@@ -41,7 +41,8 @@ void TestAccessibility::accessibility() {
     QVERIFY(table != nullptr);
     QCOMPARE(table->columnCount(), 12);
     QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("17"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(&CountField())->role(), QAccessible::EditableText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&CountField())->role(),
+             QAccessible::EditableText);
     QCOMPARE(QAccessible::queryAccessibleInterface(&ComputeButton())->text(QAccessible::Name),
              QStringLiteral("Вычислить"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&Prompt())->text(QAccessible::Name),
@@ -88,8 +89,7 @@ void TestAccessibility::cellEditorNames() {
     // Arriving from elsewhere: the editor is made anew for the cell.
     form->StringGrid1->SetCol(col == 1 ? 2 : 1);
     form->StringGrid1->SetCol(col);
-    QAccessibleInterface* editor =
-        QAccessible::queryAccessibleInterface(Grid().InplaceEditor());
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(Grid().InplaceEditor());
     QCOMPARE(editor->text(QAccessible::Name), name);
     QCOMPARE(editor->role(), QAccessible::EditableText);
     QVERIFY(editor->state().editable);
@@ -110,8 +110,7 @@ void TestAccessibility::fieldTextIsOneRussianRun() {
     QFETCH(int, offset);
     CountField().setText(text);
     TypeCells({text});
-    for (QWidget* field :
-         std::initializer_list<QWidget*>{&CountField(), Grid().InplaceEditor()}) {
+    for (QWidget* field : std::initializer_list<QWidget*>{&CountField(), Grid().InplaceEditor()}) {
         QAccessibleTextInterface* textInterface =
             QAccessible::queryAccessibleInterface(field)->textInterface();
         QVERIFY(textInterface != nullptr);

@@ -200,8 +200,7 @@ void TestErrorText::longPasteKeptWhole() {
     QLineEdit* field = intoCell ? Grid().InplaceEditor() : &CountField();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    const QString kept =
-        ToQString(intoCell ? form->StringGrid1->Cells(1, 0) : form->Edit1->Text());
+    const QString kept = ToQString(intoCell ? form->StringGrid1->Cells(1, 0) : form->Edit1->Text());
     QCOMPARE(kept.size(), Length);
     QVERIFY(kept == digits);
 

@@ -169,8 +169,8 @@ void TestForm1::colours() {
 
 void TestForm1::creationAndTabOrder() {
     const QList<QWidget*> created = Window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    const QList<QWidget*> expected{&Result(),  &Prompt(), &Grid(),
-                                   &ComputeButton(), &CountField(),  &AgainButton()};
+    const QList<QWidget*> expected{&Result(),        &Prompt(),     &Grid(),
+                                   &ComputeButton(), &CountField(), &AgainButton()};
     QCOMPARE(created, expected);
 
     QList<QWidget*> tabs;
@@ -345,8 +345,8 @@ void TestForm1::longResultStaysInItsRoom() {
     CountField().setText(QStringLiteral("12"));
     Compute();
     QtLabel* result = &Result();
-    for (const QWidget* other : QList<QWidget*>{&Prompt(), &Grid(), &CountField(),
-                                                &ComputeButton(), &AgainButton()}) {
+    for (const QWidget* other :
+         QList<QWidget*>{&Prompt(), &Grid(), &CountField(), &ComputeButton(), &AgainButton()}) {
         QVERIFY2(!result->geometry().intersects(other->geometry()),
                  qPrintable(other->metaObject()->className()));
     }
@@ -378,8 +378,10 @@ void TestForm1::labelScrollsInItsRoom() {
     QWidget parent;
     parent.resize(400, 300);
     auto* label = new QtLabel(&parent);
-    ApplyFont(*label,
-              {.Name = "Monotype Corsiva", .Height = -24, .Color = clYellow, .Style = TFontStyle::Italic});
+    ApplyFont(*label, {.Name = "Monotype Corsiva",
+                       .Height = -24,
+                       .Color = clYellow,
+                       .Style = TFontStyle::Italic});
     label->move(10, 10);
     auto* below = new QLabel(QStringLiteral("below"), &parent);
     below->setGeometry(10, 80, 200, 20);

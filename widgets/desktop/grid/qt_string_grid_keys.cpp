@@ -100,8 +100,7 @@ std::optional<grid_rules::GridKey> GridKeyOf(const QKeyEvent& event) {
         if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
             return std::nullopt;
         }
-        return event.key() == Qt::Key_Left ? grid_rules::GridKey::Left
-                                           : grid_rules::GridKey::Right;
+        return event.key() == Qt::Key_Left ? grid_rules::GridKey::Left : grid_rules::GridKey::Right;
     case Qt::Key_Home:
     case Qt::Key_End:
         if (!control) {

@@ -81,6 +81,5 @@ void TApplication::ShowException(const std::exception& error) {
     }
     // A screen reader is given the message itself, without the marks that set the quoted text
     // apart on the screen.
-    TErrorBox::Show(owner, ToQString(title), ErrorBoxShownText(message),
-                    ToQString(message.Text()));
+    TErrorBox::Show(owner, ToQString(title), ErrorBoxShownText(message), ToQString(message.Text()));
 }

@@ -39,7 +39,8 @@ void TForm::SetTabOrder(std::initializer_list<TControl*> order) {
     const TControl* previous = nullptr;
     for (const TControl* control : order) {
         if (previous != nullptr) {
-            QWidget::setTabOrder(&previous->ControlPeer().Widget(), &control->ControlPeer().Widget());
+            QWidget::setTabOrder(&previous->ControlPeer().Widget(),
+                                 &control->ControlPeer().Widget());
         }
         previous = control;
     }
