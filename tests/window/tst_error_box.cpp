@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The error box: what it shows, where it opens and how it closes, its title and the
-// message's full stop.
+// The error box: what it shows, where it opens and how it closes. The rules for its title and the
+// message's full stop are the shared rules' own, tested with them.
 #include "application.h"
 #include "error_box.h"
-#include "error_text.h"
 #include "form_test.h"
 
 #include <QPlainTextEdit>
@@ -23,10 +22,6 @@ private Q_SLOTS:
     void errorBox_data();
     void errorBox();
     void computeAtStartShowsEmptyCountError();
-    void applicationTitle_data();
-    void applicationTitle();
-    void errorBoxText_data();
-    void errorBoxText();
     void errorBoxShowsWholeText_data();
     void errorBoxShowsWholeText();
 };
@@ -98,45 +93,6 @@ void TestErrorBox::computeAtStartShowsEmptyCountError() {
     QVERIFY(box.has_value());
     QCOMPARE(box->text, QStringLiteral("'' is not a valid integer value."));
     QVERIFY(ResultLine().isEmpty());
-}
-
-void TestErrorBox::applicationTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/tailsum"
-                               << "tailsum";
-    QTest::newRow("cut at first full stop") << "/opt/x/tail.sum.bin"
-                                            << "tail";
-    QTest::newRow("first letter kept, rest lowered") << "/tmp/TailSUM.EXE"
-                                                     << "Tailsum";
-    QTest::newRow("bare name") << "Project1"
-                               << "Project1";
-}
-
-void TestErrorBox::applicationTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ToQString(error_text::ApplicationTitleFromPath(path.toStdString())), title);
-}
-
-void TestErrorBox::errorBoxText_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter gets a full stop") << "bad value"
-                                             << "bad value.";
-    QTest::newRow("full stop kept") << "done."
-                                    << "done.";
-    QTest::newRow("sorts before full stop") << "what!"
-                                            << "what!";
-    QTest::newRow("non-ASCII sorts after") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TestErrorBox::errorBoxText() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(ToQString(error_text::ErrorBoxText(message.toStdString())), shown);
 }
 
 void TestErrorBox::errorBoxShowsWholeText_data() {
