@@ -8,6 +8,7 @@
 #include "button_peer.h"
 #include "form_peer.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QSet>
 #include <QTimer>
