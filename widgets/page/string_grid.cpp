@@ -21,7 +21,7 @@ TStringGrid::Peer::Peer(TStringGrid& grid, TForm& owner)
     // The fields' size is the grid's own, whatever the stylesheet's defaults.
     page::SetStyle(element, "--col-width", page::Px(DefaultColWidth));
     page::SetStyle(element, "--row-height", page::Px(DefaultRowHeight));
-    page::SetStyle(element, "--grid-line", page::Px(GridLineWidth));
+    page::SetStyle(element, "--grid-line-width", page::Px(GridLineWidth));
     Rebuild();
     ListenToEvents();
 }
@@ -194,11 +194,15 @@ void TStringGrid::Peer::MoveTo(int c, int r, bool keepBlock) {
 void TStringGrid::Peer::ListenToEvents() {
     listeners.Add(element, "keydown", [this](const page::val& event) { KeyDown(event); });
     listeners.Add(element, "focusin", [this](const page::val& event) { FocusIn(event); });
-    listeners.Add(element, "pointerdown", [this](const page::val& event) { PointerDown(event); });
+    listeners.Add(element, "mousedown", [this](const page::val& event) { MouseDown(event); });
     listeners.Add(element, "pointermove", [this](const page::val& event) { PointerMove(event); });
+    // The button may come up anywhere.
     for (const char* type : {"pointerup", "pointercancel"}) {
-        listeners.Add(element, type, [this](const page::val&) { dragging = false; });
+        listeners.Add(page::Document(), type, [this](const page::val&) { dragging = false; });
     }
+    // A drag in the grid selects cells; it never carries a cell's text off.
+    listeners.Add(element, "dragstart",
+                  [](const page::val& event) { event.call<void>("preventDefault"); });
     listeners.Add(element, "copy", [this](const page::val& event) { Copy(event); });
     listeners.Add(element, "paste", [this](const page::val& event) { Paste(event); });
     // Any edit but a block paste's own: one undo no longer takes the paste back.

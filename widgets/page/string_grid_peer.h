@@ -60,7 +60,7 @@ private:
     void SetBlock(int anchorCol, int extentCol);
     bool HasBlock() const { return blockAnchor != blockExtent; }
     void ShowBlock() const;
-    void PointerDown(const page::val& event);
+    void MouseDown(const page::val& event);
     void PointerMove(const page::val& event);
     void FocusIn(const page::val& event);
 
@@ -82,6 +82,7 @@ private:
     int row = 1;
     int blockAnchor = 1;
     int blockExtent = 1;
+    // The mouse's button is down on a cell, and a move selects a block.
     bool dragging = false;
     grid_rules::PasteHistory pastes;
     page::Listeners listeners;

@@ -33,24 +33,36 @@ void TStringGrid::Peer::ShowBlock() const {
     }
 }
 
-void TStringGrid::Peer::PointerDown(const page::val& event) {
-    // A finger scrolls the page; a mouse or a pen selects.
-    if (event["button"].as<int>() != 0 || event["pointerType"].as<std::string>() == "touch") {
+void TStringGrid::Peer::MouseDown(const page::val& event) {
+    if (event["button"].as<int>() != 0) {
         return;
     }
     const auto cell = CellOf(event["target"]);
     if (!cell || IsFixed(cell->col, cell->row)) {
         return;
     }
-    if (event["shiftKey"].as<bool>() && options.Has(goRangeSelect) && cell->row == row) {
+    const page::val editor = Editor(cell->col, cell->row);
+    const bool rangeSelect = options.Has(goRangeSelect);
+    if (event["shiftKey"].as<bool>() && rangeSelect && cell->row == row) {
         // The block from the current cell to this one; the current cell keeps the focus.
         event.call<void>("preventDefault");
         SetBlock(col, cell->col);
         return;
     }
-    dragging = options.Has(goRangeSelect) && cell->row == row;
-    // The focus follows the press into the cell, which makes it the current one.
-    SetBlock(cell->col, cell->col);
+    if (editor == page::Document()["activeElement"]) {
+        // In the focused cell a press places the caret, as in any field.
+        CollapseBlock();
+    } else {
+        // The press that brings the focus selects the cell's whole text, as arriving by a key
+        // does, and places no caret.
+        event.call<void>("preventDefault");
+        col = cell->col;
+        row = cell->row;
+        CollapseBlock();
+        UpdateTabStop();
+        page::Focus(editor);
+    }
+    dragging = rangeSelect;
 }
 
 void TStringGrid::Peer::PointerMove(const page::val& event) {
@@ -64,6 +76,8 @@ void TStringGrid::Peer::PointerMove(const page::val& event) {
     // A block stays in the current row.
     if (cell && cell->row == row && !IsFixed(cell->col, row) && cell->col != blockExtent) {
         SetBlock(blockAnchor, cell->col);
+        // Typing after the drag replaces the current cell's text, as after any click.
+        Editor(col, row).call<void>("select");
     }
 }
 
@@ -74,12 +88,10 @@ void TStringGrid::Peer::FocusIn(const page::val& event) {
         return;
     }
     if (cell->col != col || cell->row != row) {
-        // Arrived by the mouse: this is the current cell now.
+        // Brought by something other than the grid (a screen reader, say): the current cell now.
         col = cell->col;
         row = cell->row;
-        if (!dragging) {
-            CollapseBlock();
-        }
+        CollapseBlock();
         UpdateTabStop();
     }
     // Arriving in a cell selects its text, so what is typed replaces it.
