@@ -87,6 +87,15 @@ void TForm::Peer::Show() {
     }
     shown = true;
     ShowCaption();
+    const std::vector<TControl::Peer*>& order = tabOrder.empty() ? controls : tabOrder;
+    const auto first = std::find_if(order.begin(), order.end(), [](const TControl::Peer* control) {
+        return control->TakesFocus();
+    });
+    if (first != order.end()) {
+        page::val options = page::val::object();
+        page::Set(options, "preventScroll", page::val(true));
+        (*first)->FocusElement().call<void>("focus", options);
+    }
 }
 
 void TForm::Peer::FocusNext(const TControl::Peer& from, bool forward) const {

@@ -30,7 +30,8 @@ public:
     void Add(TControl::Peer& control);
     void Remove(TControl::Peer& control);
 
-    // Puts the form into the page, in place of the stand-in the page shows while it loads.
+    // Puts the form into the page, in place of the stand-in the page shows while it loads, and
+    // gives its first control the focus, as a window that opens does.
     void Show();
     // The focus to the control after or before `from` in the tab order, round at the ends.
     void FocusNext(const TControl::Peer& from, bool forward) const;

@@ -35,7 +35,7 @@ public:
     const std::string& Caption() const { return caption; }
     void SetCaption(std::string_view text) {
         caption = text;
-        page::SetTextContent(element, caption);
+        ShowCaption();
     }
 
     // The caption becomes the control's label: a click on it focuses the control.
@@ -46,12 +46,32 @@ public:
         }
         page::val label = page::CreateElement("label", "label");
         page::Set(label["style"], "cssText", element["style"]["cssText"]);
-        page::SetTextContent(label, caption);
         page::SetAttribute(label, "for", id);
         ReplaceElement(std::move(label));
+        ShowCaption();
     }
 
 private:
+    // The caption as its text, every character kept; a carriage return alone, which no browser
+    // breaks a line at, is followed by a line break element, which adds nothing to the text.
+    void ShowCaption() const {
+        element.call<void>("replaceChildren");
+        std::size_t start = 0;
+        for (std::size_t at = caption.find('\r'); at != std::string::npos;
+             at = caption.find('\r', at + 1)) {
+            if (at + 1 < caption.size() && caption[at + 1] == '\n') {
+                continue;
+            }
+            element.call<void>("append",
+                               page::Text(std::string_view(caption).substr(start, at + 1 - start)),
+                               page::CreateElement("br"));
+            start = at + 1;
+        }
+        if (start < caption.size()) {
+            element.call<void>("append", page::Text(std::string_view(caption).substr(start)));
+        }
+    }
+
     std::string caption;
 };
 
