@@ -59,6 +59,16 @@ std::optional<grid_rules::GridKey> GridKeyOf(const std::string& key, Modifiers w
     return std::nullopt;
 }
 
+// The key's name. WebKitGTK names Shift+Tab by the keyboard's own symbol for it (ISO_Left_Tab),
+// not as Tab; its key code is the same.
+std::string KeyOf(const page::val& event) {
+    constexpr int TabKeyCode = 9;
+    if (event["keyCode"].as<int>() == TabKeyCode) {
+        return "Tab";
+    }
+    return event["key"].as<std::string>();
+}
+
 grid_rules::EditorCaret CaretOf(const page::val& editor) {
     const auto length = editor["value"]["length"].as<std::size_t>();
     const auto start = editor["selectionStart"].as<std::size_t>();
@@ -91,8 +101,8 @@ void TStringGrid::Peer::KeyDown(const page::val& event) {
     if (editor.isUndefined() || !(event["target"] == editor)) {
         return;
     }
-    const std::string key = event["key"].as<std::string>();
     const Modifiers with = ModifiersOf(event);
+    const std::string key = KeyOf(event);
 
     if (with.command && !with.alt) {
         const char letter = ShortcutLetter(event);
