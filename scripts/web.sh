@@ -3,10 +3,11 @@
 # Builds tailsum as a static web page with Debian's emscripten on this machine. The page's
 # widgets are the browser's own elements, made from C++ (widgets/page), so no Qt goes into it.
 #
-#   scripts/web.sh [all]    the page and its zip in build/web, then the core tests under node and
-#                           the page driven in headless Chromium, in Firefox ESR and in WebKitGTK
+#   scripts/web.sh [all]    the page and its zip in build/web, then the core's and the widget
+#                           rules' tests under node, and the page driven in headless Chromium,
+#                           in Firefox ESR and in WebKitGTK
 #   scripts/web.sh build    the same without the tests
-#   scripts/web.sh test     only the core tests and Chromium (and Orca), on an earlier build
+#   scripts/web.sh test     only the tests under node and Chromium (and Orca), on an earlier build
 #   scripts/web.sh firefox  the page driven in Firefox ESR on a private X display, on an earlier build
 #   scripts/web.sh webkit   the page driven in WebKitGTK on a private X display, on an earlier build
 #   scripts/web.sh bench    the page's load time in headless Chromium, on an earlier build
@@ -71,13 +72,15 @@ require_page() {
     [ -f build/web/index.html ] || { echo "No page in build/web: run $0 build first" >&2; exit 1; }
 }
 
-# The core tests under node (its own fetch would make emscripten's loader fetch a file path),
+# The core's and the widget rules' tests under node (its own fetch would make emscripten's loader
+# fetch a file path),
 # then the page driven in headless Chromium, its screenshots kept in build/web-test, then Orca
 # reading the page in Chromium on a private X display.
 test_page() {
     require_page
     prepare_node_modules
     node --no-experimental-fetch build/web-build/tests/core/tailsum_core_tests.js
+    node --no-experimental-fetch build/web-build/tests/rules/tailsum_rules_tests.js
     local out=$root/build/web-test
     rm -rf "$out"
     mkdir -p "$out"
