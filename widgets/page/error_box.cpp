@@ -48,16 +48,19 @@ ErrorBox::ErrorBox(std::string_view title, const error_text::ErrorBoxMessage& me
     dialog.call<void>("append", titleBar, body, buttons);
     Document()["body"].call<void>("append", dialog);
 
-    listeners.Add(ok, "click", [this](const val&) { dialog.call<void>("close"); });
-    // Enter closes the box wherever its focus is, as on OK; Escape closes it by the dialog's own
-    // cancel.
+    listeners.Add(ok, "click", [this](const val&) { Close(); });
+    // Enter closes the box wherever its focus is, as OK does, and so does Escape, which the
+    // dialog asks to cancel it.
     listeners.Add(dialog, "keydown", [this](const val& event) {
         if (event["key"].as<std::string>() == "Enter" && !event["isComposing"].as<bool>()) {
             event.call<void>("preventDefault");
-            dialog.call<void>("close");
+            Close();
         }
     });
-    listeners.Add(dialog, "close", [this](const val&) { Closed(); });
+    listeners.Add(dialog, "cancel", [this](const val& event) {
+        event.call<void>("preventDefault");
+        Close();
+    });
 
     dialog.call<void>("showModal");
     Focus(ok);
@@ -74,14 +77,19 @@ bool ErrorBox::IsOpen() const {
     return dialog["open"].as<bool>();
 }
 
-void ErrorBox::Closed() {
-    dialog.call<void>("remove");
+void ErrorBox::Close() {
+    if (!IsOpen()) {
+        return;
+    }
+    // The focus goes back while the key or click that closed the box is still being handled.
+    dialog.call<void>("close");
     if (!returnFocus.isNull() && !returnFocus.isUndefined() &&
         returnFocus["isConnected"].as<bool>()) {
         val options = val::object();
-        options.set("preventScroll", val(true));
+        Set(options, "preventScroll", val(true));
         returnFocus.call<void>("focus", options);
     }
+    dialog.call<void>("remove");
 }
 
 } // namespace page

@@ -24,7 +24,7 @@ public:
     bool IsOpen() const;
 
 private:
-    void Closed();
+    void Close();
 
     val dialog;
     // Where the focus was when the box opened.

@@ -55,6 +55,9 @@ private:
     // The caption as its text, every character kept; a carriage return alone, which no browser
     // breaks a line at, is followed by a line break element, which adds nothing to the text.
     void ShowCaption() const {
+        // A blank line is said to be blank, as the desktop's screen readers are told.
+        const bool blank = caption.find_first_not_of(' ') == std::string::npos;
+        element["classList"].call<void>("toggle", page::val("blank"), page::val(blank));
         element.call<void>("replaceChildren");
         std::size_t start = 0;
         for (std::size_t at = caption.find('\r'); at != std::string::npos;

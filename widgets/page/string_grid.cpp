@@ -36,6 +36,7 @@ void TStringGrid::Peer::Rebuild() {
     body.call<void>("replaceChildren");
     cells.assign(rowCount, {});
     editors.assign(rowCount, {});
+    histories.assign(rowCount, std::vector<CellHistory>(colCount));
     const bool oneRow = rowCount - fixedRows == 1;
     for (int r = 0; r < rowCount; ++r) {
         page::val tr = page::CreateElement("tr");
@@ -139,6 +140,7 @@ void TStringGrid::Peer::SetCells(int c, int r, std::string_view text) {
     } else {
         page::Set(editor, "value", page::Text(text));
     }
+    HistoryOf(c, r) = {};
     pastes.Forget();
 }
 
@@ -180,8 +182,7 @@ void TStringGrid::Peer::MoveTo(int c, int r, bool keepBlock) {
         return;
     }
     const bool focused = HasFocus();
-    col = c;
-    row = r;
+    Arrive(c, r);
     if (!keepBlock) {
         CollapseBlock();
     }
@@ -205,6 +206,7 @@ void TStringGrid::Peer::ListenToEvents() {
                   [](const page::val& event) { event.call<void>("preventDefault"); });
     listeners.Add(element, "copy", [this](const page::val& event) { Copy(event); });
     listeners.Add(element, "paste", [this](const page::val& event) { Paste(event); });
+    listeners.Add(element, "beforeinput", [this](const page::val& event) { BeforeInput(event); });
     // Any edit but a block paste's own: one undo no longer takes the paste back.
     listeners.Add(element, "input", [this](const page::val&) { pastes.Forget(); });
 }

@@ -108,8 +108,12 @@ void TStringGrid::Peer::KeyDown(const page::val& event) {
         const char letter = ShortcutLetter(event);
         const bool undo = letter == 'z' && !with.shift;
         const bool redo = (letter == 'z' && with.shift) || (letter == 'y' && !with.shift);
-        if ((undo || redo) && UndoPaste(redo)) {
+        if (undo || redo) {
+            // A block paste is undone in all its cells at once, any other edit in its own cell.
             event.call<void>("preventDefault");
+            if (!UndoPaste(redo)) {
+                UndoEdit(redo);
+            }
             return;
         }
     }

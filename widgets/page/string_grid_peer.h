@@ -71,6 +71,19 @@ private:
     bool UndoPaste(bool redo);
     void Write(const grid_rules::PasteHistory::Write& write);
 
+    // string_grid_undo.cpp: each cell's own edits, undone and redone in that cell only (the
+    // browser's own history is the whole page's, and would go back into other cells).
+    struct CellHistory {
+        std::vector<std::string> undo;
+        std::vector<std::string> redo;
+    };
+    CellHistory& HistoryOf(int col, int row);
+    // The current cell moved to (col, row): its history starts afresh, as a new editor's does.
+    void Arrive(int col, int row);
+    void BeforeInput(const page::val& event);
+    // Undoes or redoes the current cell's last edit; false when there is none.
+    bool UndoEdit(bool redo);
+
     void ListenToEvents();
 
     TStringGrid& grid;
@@ -85,5 +98,7 @@ private:
     // The mouse's button is down on a cell, and a move selects a block.
     bool dragging = false;
     grid_rules::PasteHistory pastes;
+    // By row, then column, as the cells.
+    std::vector<std::vector<CellHistory>> histories;
     page::Listeners listeners;
 };

@@ -56,8 +56,7 @@ void TStringGrid::Peer::MouseDown(const page::val& event) {
         // The press that brings the focus selects the cell's whole text, as arriving by a key
         // does, and places no caret.
         event.call<void>("preventDefault");
-        col = cell->col;
-        row = cell->row;
+        Arrive(cell->col, cell->row);
         CollapseBlock();
         UpdateTabStop();
         page::Focus(editor);
@@ -89,8 +88,7 @@ void TStringGrid::Peer::FocusIn(const page::val& event) {
     }
     if (cell->col != col || cell->row != row) {
         // Brought by something other than the grid (a screen reader, say): the current cell now.
-        col = cell->col;
-        row = cell->row;
+        Arrive(cell->col, cell->row);
         CollapseBlock();
         UpdateTabStop();
     }
