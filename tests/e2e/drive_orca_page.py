@@ -41,17 +41,18 @@ try:
         browser = subprocess.Popen([chromium, *CHROMIUM_FLAGS, url], stdout=browser_log,
                                    stderr=subprocess.STDOUT)
     # The page, then the first cell, which has the focus as the form opens, with no switch to
-    # find first (the grid's name and table come before the cell when Orca sees the focus enter
-    # the table, which it does not when the focus is there before it has read the page).
-    if not wait_for("Orca to read the page", lambda: heard(since, ["Finished loading"]), 60):
-        raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
-    # Keys typed before Orca is in its focus mode would be its own commands. When it read the
-    # page after the focus had come, it reads the first cell and stays in its browse mode: a
-    # focus that moves, to the next cell and back, brings it to its focus mode (Orca+A would
-    # toggle it, whatever came late).
+    # find first. Keys typed before Orca is in its focus mode would be its own commands. When
+    # Orca sees the focus come into the table it reads the grid and the cell and takes its focus
+    # mode, and may then never say the page finished loading; when it reads the page after the
+    # focus had come, it reads the first cell and stays in its browse mode, and a focus that
+    # moves, to the next cell and back, brings it to its focus mode (Orca+A would toggle it,
+    # whatever came late).
     def in_focus_mode():
         return heard(since, ["Столбец 1 entry", "Focus mode"])
 
+    if not wait_for("Orca to read the page, or the first cell in its focus mode",
+                    lambda: heard(since, ["Finished loading"]) or in_focus_mode(), 60):
+        raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
     deadline = time.monotonic() + 10
     while not in_focus_mode() and time.monotonic() < deadline:
         time.sleep(0.1)
