@@ -40,18 +40,19 @@ try:
     with open(os.path.join(out_dir, "chromium.log"), "w") as browser_log:
         browser = subprocess.Popen([chromium, *CHROMIUM_FLAGS, url], stdout=browser_log,
                                    stderr=subprocess.STDOUT)
-    # The page, then the cell with the caret, with no switch to find first (the grid's name and
-    # table come before the cell when Orca sees the focus enter the table, which it does not
-    # when the focus is there before it has read the page).
-    if not wait_for("Orca to read the page", lambda: heard(since, ["Finished loading"]), 60):
-        raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
-    # Keys typed before Orca is in its focus mode would be its own commands. When it read the
-    # page after the focus had come, it took the first cell as its focus without a word and stays
-    # in its browse mode: a focus that moves, to the next cell and back, has it read the cell and
-    # brings it to its focus mode (Orca+A would toggle it, whatever came late).
+    # The page, then the first cell, which has the focus as the form opens, with no switch to
+    # find first. Keys typed before Orca is in its focus mode would be its own commands. When
+    # Orca sees the focus come into the table it reads the grid and the cell and takes its focus
+    # mode, and may then never say the page finished loading; when it reads the page after the
+    # focus had come, it reads the first cell and stays in its browse mode, and a focus that
+    # moves, to the next cell and back, brings it to its focus mode (Orca+A would toggle it,
+    # whatever came late).
     def in_focus_mode():
-        return heard(since, ["Столбец 1, пусто", "Focus mode"])
+        return heard(since, ["Столбец 1 entry", "Focus mode"])
 
+    if not wait_for("Orca to read the page, or the first cell in its focus mode",
+                    lambda: heard(since, ["Finished loading"]) or in_focus_mode(), 60):
+        raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
     deadline = time.monotonic() + 10
     while not in_focus_mode() and time.monotonic() < deadline:
         time.sleep(0.1)
@@ -63,15 +64,15 @@ try:
             subprocess.run(["xdotool", "key", key], check=True, timeout=10)
             time.sleep(0.5)
         if not wait_for("Orca's focus mode and the first cell after a Tab and a Shift+Tab",
-                        lambda: heard(since, ["Focus mode", "Столбец 1, пусто"]), 10):
+                        lambda: heard(since, ["Focus mode", "Столбец 1 entry"]), 10):
             raise SystemExit(f"FAIL: Orca stayed in its browse mode; it said {said()[since:]}")
     print(f"ok   the page opens: {said()[since:]}")
     time.sleep(1)
     # Each cell is read on arrival with its column and its whole text, or as blank; digits go
     # to the program, not to Orca's commands for reading a page.
-    step("typing 5 and Enter", ["type:5", "Return"], ["Столбец 2, пусто"],
+    step("typing 5 and Enter", ["type:5", "Return"], ["Столбец 2 entry"],
          unexpected=["No more"])
-    step("typing 8 and Tab", ["type:8", "Tab"], ["Столбец 3, пусто"])
+    step("typing 8 and Tab", ["type:8", "Tab"], ["Столбец 3 entry"])
     step("Shift+Tab back onto 8", ["shift+Tab"], ["Столбец 2 entry 8 selected"])
     step("Ctrl+Down leaves the grid", ["ctrl+Down"], ["Вычислить push button"])
     step("Tab to the count field", ["Tab"], ["Введите колличество последних чисел entry"])
