@@ -323,8 +323,9 @@ export async function tour(d, url, outDir) {
   const paste = '1\t2\t3';
   const pasted = [...cells];
   pasted.splice(1, 3, '1', '2', '3');
-  for (const key of ['Shift+Tab', 'Control+Home', 'ArrowRight']) await d.press(key);
-  await expectState(d, 'column 2 reached by keys', inColumn(2));
+  // Back to the grid by a click: WebKitGTK takes no Shift+Tab on a button the mouse just pressed.
+  await clickOn(cell(2));
+  await expectState(d, 'a click on column 2 moves the grid\'s focus there', inColumn(2));
   let pasteHow;
   if (d.clipboard) {
     await d.clipboard.write(paste);
@@ -355,9 +356,9 @@ export async function tour(d, url, outDir) {
   // A block: Shift+→ from column 2 to 4, copied as tab-separated text. What the copy event
   // carries is kept too, for the engines whose clipboard the test cannot read.
   await d.run(() => {
-    globalThis.tailsumTestCopied = null;
+    window.tailsumTestCopied = null;
     window.addEventListener('copy', (e) => {
-      globalThis.tailsumTestCopied = { text: e.clipboardData.getData('text/plain'),
+      window.tailsumTestCopied = { text: e.clipboardData.getData('text/plain'),
                                        html: e.clipboardData.getData('text/html') };
     });
   });
@@ -371,7 +372,7 @@ export async function tour(d, url, outDir) {
         JSON.stringify(block.value));
   if (d.clipboard) await d.clipboard.write('(not copied)');
   await d.press('Control+c');
-  const copiedEvent = await until(d, () => globalThis.tailsumTestCopied, Boolean);
+  const copiedEvent = await until(d, () => window.tailsumTestCopied, Boolean);
   const wantCopy = cells.slice(1, 4).join('\t');
   if (d.clipboard) {
     let copied;
