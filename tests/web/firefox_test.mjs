@@ -64,7 +64,7 @@ let session;
 try {
   session = await MarionetteSession.connect(port, 90000);
   await session.send('newSession', { capabilities: { alwaysMatch: { acceptInsecureCerts: false } } });
-  await session.send('setWindowRect', { width: 1100, height: 800 });
+  await session.send('setWindowRect', { width: 1000, height: 700 });
   const clipboard = {
     how: 'Firefox\'s clipboard service',
     write: (text) => inChrome(session, `

@@ -80,7 +80,7 @@ try {
       await sleep(500);
     }
   }
-  await session.send('setWindowRect', { width: 1100, height: 800 }).catch((e) => console.log(`window size kept: ${e.message}`));
+  await session.send('setWindowRect', { width: 1000, height: 700 }).catch((e) => console.log(`window size kept: ${e.message}`));
   // Writing, xclip stays behind to hold the selection: only its start is waited for.
   const xclip = (args, input) => execFileSync('xclip', args, { input, env, timeout: 20000,
                                                               stdio: input === undefined ? ['ignore', 'pipe', 'ignore']
