@@ -30,6 +30,9 @@ export async function tour(d, url, outDir) {
   };
   const state = () => d.run((h) => h.state());
   const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  // After a failed step, the focus put where the step should have left it, so that one fault
+  // fails one check rather than all that follow.
+  const recover = (spec) => d.run((h, s) => h.find(s)?.focus(), spec);
   const focusIs = (spec) => (s) => s.focus?.role === spec.role && s.focus?.name === spec.name;
   const inColumn = (k) => (s) => s.column === k;
   // What the cells should hold, kept beside the page as the tour types.
@@ -138,19 +141,27 @@ export async function tour(d, url, outDir) {
   // Tab and Shift+Tab go round the cells and never leave the grid.
   for (const [key, from, to] of [['Tab', 11, 1], ['Shift+Tab', 1, 11]]) {
     await d.press(key);
-    await expectState(d, `${key} from column ${from} wraps to column ${to}`, inColumn(to));
+    if (!await expectState(d, `${key} from column ${from} wraps to column ${to}`, inColumn(to))) await recover(cell(to));
   }
   let at = 11;
   for (let i = 0; i < 11; ++i) {
     await d.press('Tab');
     at = at === 11 ? 1 : at + 1;
-    await expectState(d, `Tab round the grid: column ${at}, its whole text selected`,
-                      (s) => s.column === at && same(s.focus.selection, [0, s.focus.value.length]));
+    if (!await expectState(d, `Tab round the grid: column ${at}, its whole text selected`,
+                           (s) => s.column === at && same(s.focus.selection, [0, s.focus.value.length]))) {
+      at = 11;
+      await recover(cell(at));
+      break;
+    }
   }
   for (let i = 0; i < 11; ++i) {
     await d.press('Shift+Tab');
     at = at === 1 ? 11 : at - 1;
-    await expectState(d, `Shift+Tab round the grid: column ${at}`, inColumn(at));
+    if (!await expectState(d, `Shift+Tab round the grid: column ${at}`, inColumn(at))) {
+      at = 11;
+      await recover(cell(at));
+      break;
+    }
   }
 
   // ← and → at the edges of the grid and of a cell's text.
@@ -172,7 +183,7 @@ export async function tour(d, url, outDir) {
   ];
   for (const [key, col, what] of arrows) {
     await d.press(key);
-    await expectState(d, what, (s) => s.column === col && same(s.cells, cells));
+    if (!await expectState(d, what, (s) => s.column === col && same(s.cells, cells))) await recover(cell(col));
   }
   const caret = await state();
   check('after ←/→ the caret of "99" is whole-selected on arrival', same(caret.focus.selection, [0, 2]),
@@ -192,7 +203,7 @@ export async function tour(d, url, outDir) {
   ];
   for (const [key, spec, what] of leaving) {
     await d.press(key);
-    await expectState(d, what, (s) => focusIs(spec)(s) && same(s.cells, cells) && s.count === '');
+    if (!await expectState(d, what, (s) => focusIs(spec)(s) && same(s.cells, cells) && s.count === '')) await recover(spec);
   }
 
   // Compute with a count and a cell typed and not confirmed: the count typed and left, column 11
