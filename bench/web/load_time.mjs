@@ -2,8 +2,8 @@
 // The web page's load time in headless Chromium: from navigation to the form made (the page's
 // globalThis.tailsumReady, a performance.now() time), over several fresh loads, each in a new
 // browser context so nothing comes from a cache; beside it when the .wasm's download ended and
-// when the document's own load ended. With the local label, the sizes of what a browser
-// downloads, raw, gzip and brotli, for each file. Figures only, never a pass/fail.
+// when the document's own load ended. With the local label, the sizes of the files a load
+// fetched, raw, gzip and brotli. Figures only, never a pass/fail.
 // Usage: node load_time.mjs URL PAGE-DIR [LOADS] [LABEL]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,26 +18,30 @@ if (!url || !pageDir) {
 const loads = Number(loadsText || 9);
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(1).padStart(8)} KiB`;
-if (label === 'local server') {
-  // What the server sends: a file's precompressed copy where the page has one, else the size
-  // it would have compressed at the highest settings.
-  const files = fs.readdirSync(pageDir).filter((f) => !/\.(gz|br)$/.test(f) && fs.statSync(path.join(pageDir, f)).isFile())
-    .sort();
-  const total = { raw: 0, gzip: 0, brotli: 0 };
-  console.log(`${'file'.padEnd(28)}${'raw'.padStart(13)}${'gzip'.padStart(13)}${'brotli'.padStart(13)}`);
+
+// The sizes of the files a load fetched (the page's own address is index.html): raw, gzip and
+// brotli, from the page's precompressed copies where it has them (else compressed here at the
+// highest settings, marked *), and what the server sends a browser that takes brotli.
+function printSizes(fetched) {
+  const files = [...new Set(fetched)].filter((f) => fs.existsSync(path.join(pageDir, f))).sort();
+  const total = { raw: 0, gzip: 0, brotli: 0, sent: 0 };
+  console.log(`${'file'.padEnd(26)}${'raw'.padStart(13)}${'gzip'.padStart(14)}${'brotli'.padStart(14)}${'sent'.padStart(13)}`);
   for (const file of files) {
     const full = path.join(pageDir, file);
     const raw = fs.readFileSync(full);
-    const kept = (suffix, make) => (fs.existsSync(full + suffix) ? fs.statSync(full + suffix).size : make(raw).length);
-    const size = {
-      raw: raw.length,
-      gzip: kept('.gz', (b) => zlib.gzipSync(b, { level: 9 })),
-      brotli: kept('.br', (b) => zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } })),
-    };
-    for (const key of Object.keys(total)) total[key] += size[key];
-    console.log(`${file.padEnd(28)} ${kib(size.raw)} ${kib(size.gzip)} ${kib(size.brotli)}`);
+    const kept = (suffix, make) => (fs.existsSync(full + suffix) ? [fs.statSync(full + suffix).size, ' ']
+                                                                   : [make(raw).length, '*']);
+    const gzip = kept('.gz', (b) => zlib.gzipSync(b, { level: 9 }));
+    const brotli = kept('.br', (b) => zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }));
+    const sent = brotli[1] === ' ' ? brotli[0] : raw.length;
+    total.raw += raw.length;
+    total.gzip += gzip[0];
+    total.brotli += brotli[0];
+    total.sent += sent;
+    console.log(`${file.padEnd(26)} ${kib(raw.length)} ${kib(gzip[0])}${gzip[1]} ${kib(brotli[0])}${brotli[1]} ${kib(sent)}`);
   }
-  console.log(`${'all'.padEnd(28)} ${kib(total.raw)} ${kib(total.gzip)} ${kib(total.brotli)}`);
+  console.log(`${'all'.padEnd(26)} ${kib(total.raw)} ${kib(total.gzip)}  ${kib(total.brotli)}  ${kib(total.sent)}`);
+  console.log('(* no precompressed copy: the server sends it raw)');
 }
 
 const browser = await launch();
@@ -53,7 +57,12 @@ try {
     const times = await page.evaluate(() => ({
       wasm: performance.getEntriesByType('resource').find((e) => e.name.endsWith('.wasm'))?.responseEnd ?? NaN,
       loaded: performance.getEntriesByType('navigation')[0]?.loadEventEnd ?? NaN,
+      fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name))
+        .filter((u) => u.origin === location.origin).map((u) => decodeURIComponent(u.pathname.slice(1))),
     }));
+    if (i === 0 && label === 'local server') {
+      printSizes([...times.fetched.map((f) => f || 'index.html'), 'index.html']);
+    }
     wasm.push(times.wasm);
     loaded.push(times.loaded);
     await context.close();

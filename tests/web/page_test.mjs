@@ -100,6 +100,16 @@ try {
 
   await section('the tour', () => tour(driver, url, outDir));
 
+  // Ctrl+Tab, which Chromium lets a page have when it is driven: it leaves the grid as Ctrl+↓ does.
+  await section('Ctrl+Tab', async () => {
+    for (const [chord, name] of [['Control+Tab', 'Вычислить'], ['Control+Shift+Tab', 'Еще раз']]) {
+      await clickOn(page, cell(4));
+      await page.keyboard.press(chord);
+      const left = await until(page, (h) => h.focus(), (f) => f?.name === name);
+      check(`${chord} in the grid leaves it for ${name}`, left.ok, JSON.stringify(left.value));
+    }
+  });
+
   // What a screen reader gets: Chromium's accessibility tree.
   await section('accessibility tree', async () => {
     const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
