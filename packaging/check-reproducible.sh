@@ -6,10 +6,11 @@
 # clock a day later for the second (faketime), which also starts at least a minute after the
 # first did. Both have the tests off, as a distribution's nocheck build has, and their caches are
 # checked for test frameworks looked for. The page is built as web.sh builds it, with its core
-# tests and in the C locale, in its Debian 13 root, where there is no faketime: its second build
-# differs by path, umask and time zone, and by the minute between. diffoscope shows what differs.
+# tests and in the C locale, and without faketime, whose clock emscripten's tools do not take:
+# its second build differs by path, umask and time zone, and by the minute between. diffoscope
+# shows what differs.
 # Usage: check-reproducible.sh [deb|windows|web|all]
-#        (windows and web build their cached static Qt first, web its root too)
+#        (windows builds its cached static Qt first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -39,7 +40,7 @@ if builds windows; then
     qt=$(./scripts/windows.sh qt)
 fi
 if builds web; then
-    ./scripts/web.sh qt >/dev/null
+    tailsum_install_missing "${TAILSUM_WEB_PACKAGES[@]}"
 fi
 
 work=$(mktemp -d /var/tmp/tailsum-reproducible.XXXXXX)

@@ -31,13 +31,15 @@ TAILSUM_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64
     xvfb xdotool x11-utils openbox fonts-liberation2 fonts-urw-base35 qt6-translations-l10n)
 # Two builds compared byte for byte: a second clone, a shifted clock, and what tells them apart.
 TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
-# The web page, built in a Debian 13 root that mmdebstrap makes (scripts/web_root.sh lists what
-# goes into it), and its tests under node and Chromium.
-TAILSUM_WEB_PACKAGES=(mmdebstrap util-linux)
-# Orca reads the page in Chromium on a private X display, as it reads the program.
-TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3 xvfb xdotool x11-utils imagemagick openbox
+# The web page, built with Debian's emscripten: the fonts cut from Debian's by fontTools, the
+# text files compressed, the zip, and GoogleTest's sources for the core tests under node.
+TAILSUM_WEB_PACKAGES=(cmake ninja-build emscripten nodejs python3 python3-fonttools python3-brotli
+    fonts-liberation2 fonts-urw-base35 brotli gzip zip googletest git)
+# Its tests in headless Chromium, then in Firefox ESR and WebKitGTK on a private X display; Orca
+# reads the page in Chromium there, as it reads the program.
+TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3 xvfb xdotool xclip x11-utils imagemagick openbox
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
-    speech-dispatcher-audio-plugins espeak-ng)
+    speech-dispatcher-audio-plugins espeak-ng firefox-esr webkit2gtk-driver)
 
 tailsum_install_missing() {
     local missing=() package

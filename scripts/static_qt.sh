@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# Sourced by the cross-builds (windows.sh, web.sh): a static Qt built from the same Debian
+# Sourced by the Windows cross-build (windows.sh): a static Qt built from the same Debian
 # qt6-base source as the host's Qt, so the host's moc, rcc and uic serve the target.
 #
 # Builds are cached under TAILSUM_CACHE_DIR (default /var/cache/tailsum), one folder per target
@@ -9,10 +9,10 @@
 
 static_qt_cache_dir=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}
 
-# The configure options the Windows and the browser builds share: a static Qt of Core, Gui and
-# Widgets, third-party code from Qt's own bundled copies, the host's Qt tools, and none of the
-# modules, formats, calendars and widgets the program and its tests never use, so neither the
-# program file nor the page carries them. Each build adds its own beside this list.
+# The configure options of a static Qt of Core, Gui and Widgets, third-party code from Qt's own
+# bundled copies, the host's Qt tools, and none of the modules, formats, calendars and widgets
+# the program and its tests never use, so the program file does not carry them. A build adds its
+# own beside this list.
 qt_host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 static_qt_shared_configure=(
     -DBUILD_SHARED_LIBS=OFF

@@ -5,6 +5,7 @@ and a file's precompressed .br or .gz copy to a browser that accepts it.
 Usage: web_serve.py FOLDER [PORT]   (PORT 0 picks a free one); prints the address once listening.
 TAILSUM_SERVE_LINE=KBIT/S,MS makes it a slow line: every response waits MS milliseconds before
 its body starts, and all of them together send at most KBIT/S kilobits a second."""
+import errno
 import functools
 import http.server
 import os
@@ -15,8 +16,10 @@ import urllib.parse
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
+    ".woff2": "font/woff2",
 }
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
@@ -96,7 +99,13 @@ def main():
         kbit_per_s, delay_ms = (float(part) for part in line.split(","))
         PageHandler.line = SlowLine(kbit_per_s, delay_ms)
     handler = functools.partial(PageHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    except OSError as error:
+        if error.errno == errno.EADDRINUSE:
+            sys.exit(f"Port {port} on 127.0.0.1 is taken; pick another with PORT=... "
+                     f"(e.g. PORT={port + 1} scripts/web.sh serve), or 0 for any free one")
+        raise
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The page's local server on a stand-in page: what a browser gets for each address, the folder
-without its slash sent on to the address with it, and the precompressed copies."""
+without its slash sent on to the address with it, the precompressed copies, the types of the
+page's files, and a port already taken."""
 import http.client
 import os
 import subprocess
@@ -21,7 +22,8 @@ class WebServeTest(unittest.TestCase):
         os.makedirs(os.path.join(root, "sub"))
         for name, body in (("index.html", b"top"), ("sub/index.html", b"inner"),
                            ("Tailsum.wasm", b"raw"), ("Tailsum.wasm.br", b"brotli"),
-                           ("Tailsum.wasm.gz", b"gzip")):
+                           ("Tailsum.wasm.gz", b"gzip"), ("tailsum.css", b"css"),
+                           ("Sans.woff2", b"font")):
             with open(os.path.join(root, name), "wb") as file:
                 file.write(body)
         cls.server = subprocess.Popen([sys.executable, SERVER, root, "0"],
@@ -51,17 +53,19 @@ class WebServeTest(unittest.TestCase):
 
     def test_addresses(self):
         cases = [
-            # path, accepted encodings, status, Location, Content-Encoding, body
-            ("/", "", 200, None, None, b"top"),
-            ("/sub/", "", 200, None, None, b"inner"),
-            ("/sub", "", 301, "/sub/", None, None),
-            ("/sub?x=1", "", 301, "/sub/?x=1", None, None),
-            ("/Tailsum.wasm", "", 200, None, None, b"raw"),
-            ("/Tailsum.wasm", "gzip, br", 200, None, "br", b"brotli"),
-            ("/Tailsum.wasm", "gzip", 200, None, "gzip", b"gzip"),
-            ("/missing.js", "", 404, None, None, None),
+            # path, accepted encodings, status, Location, Content-Encoding, body, type
+            ("/", "", 200, None, None, b"top", "text/html; charset=utf-8"),
+            ("/sub/", "", 200, None, None, b"inner", None),
+            ("/sub", "", 301, "/sub/", None, None, None),
+            ("/sub?x=1", "", 301, "/sub/?x=1", None, None, None),
+            ("/Tailsum.wasm", "", 200, None, None, b"raw", "application/wasm"),
+            ("/Tailsum.wasm", "gzip, br", 200, None, "br", b"brotli", "application/wasm"),
+            ("/Tailsum.wasm", "gzip", 200, None, "gzip", b"gzip", "application/wasm"),
+            ("/tailsum.css", "", 200, None, None, b"css", "text/css; charset=utf-8"),
+            ("/Sans.woff2", "gzip, br", 200, None, None, b"font", "font/woff2"),
+            ("/missing.js", "", 404, None, None, None, None),
         ]
-        for path, encodings, status, location, encoding, body in cases:
+        for path, encodings, status, location, encoding, body, kind in cases:
             with self.subTest(path=path, encodings=encodings):
                 response, got = self.get(path, encodings)
                 self.assertEqual(response.status, status)
@@ -70,6 +74,17 @@ class WebServeTest(unittest.TestCase):
                 self.assertEqual(response.getheader("Content-Encoding"), encoding)
                 if body is not None:
                     self.assertEqual(got, body)
+                if kind is not None:
+                    self.assertEqual(response.getheader("Content-Type"), kind)
+
+    def test_port_taken(self):
+        # A second server on the same port says so and how to pick another, without a traceback.
+        second = subprocess.run([sys.executable, SERVER, self.folder.name, str(self.port)],
+                                capture_output=True, text=True, timeout=30)
+        self.assertEqual(second.returncode, 1)
+        self.assertIn(f"Port {self.port}", second.stderr)
+        self.assertIn("PORT=", second.stderr)
+        self.assertNotIn("Traceback", second.stderr)
 
 
 if __name__ == "__main__":
