@@ -189,6 +189,22 @@ export async function tour(d, url, outDir) {
   check('after ←/→ the caret of "99" is whole-selected on arrival', same(caret.focus.selection, [0, 2]),
         JSON.stringify(caret.focus));
 
+  // The fixed grey cell takes no focus of its own: a click on it leaves the grid's current cell
+  // with the focus, and the keys typed next land there.
+  const fixedCell = await d.run(() => {
+    const td = document.querySelector('main .form [role=grid] td[aria-hidden="true"]');
+    const r = td?.getBoundingClientRect();
+    return r && { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  if (check('the fixed cell is there to click', fixedCell !== null)) {
+    await d.clickAt(fixedCell);
+    await sleep(150);
+    const clicked = await expectState(d, 'a click on the fixed cell leaves the focus in the current cell (column 11)',
+                                      inColumn(11));
+    if (!clicked) await recover(cell(11));
+    await expectState(d, 'the cells as they were after the click on the fixed cell', (s) => same(s.cells, cells));
+  }
+
   // Leaving the grid: Ctrl+↓ forwards to Вычислить, then Tab through the form; Ctrl+↑
   // backwards to Еще раз; Shift+Tab from Вычислить back to the grid's current cell.
   const leaving = [
@@ -281,14 +297,33 @@ export async function tour(d, url, outDir) {
     await close();
     await expectState(d, `${how} closes the box; cells, count and result as before; the focus back on Вычислить`,
                       (s) => unchanged(s) && focusIs(computeButton)(s));
-    // At once: Tab to the count field and a digit lands there.
     await d.press('Tab');
     await d.type('7');
-    await expectState(d, `after the box closed by ${how}, Tab and a digit land in the count field at once`,
+    await expectState(d, `after the box closed by ${how}, Tab and a digit land in the count field`,
                       (s) => focusIs(countField)(s) && s.count === '7');
     await d.press('Backspace');
     await d.press('Shift+Tab');
     await expectState(d, 'the count empty again, the focus on Вычислить', (s) => s.count === '' && focusIs(computeButton)(s));
+    // At once: Tab and a digit pressed straight after the closing, a few times over, as the
+    // focus's return must not come after them.
+    let lost = 0;
+    for (let i = 0; i < 5; ++i) {
+      await d.press('Space');
+      if (!(await until(d, (h) => h.state(), boxFor(''))).ok) break;
+      await close();
+      await d.press('Tab');
+      await d.type('7');
+      const after = await until(d, (h) => h.state(), (s) => focusIs(countField)(s) && s.count === '7', { timeout: 1000 });
+      if (!after.ok) ++lost;
+      await recover(countField);
+      await d.press('End');
+      for (let j = 0; j < (after.value.count ?? '').length; ++j) await d.press('Backspace');
+      await recover(computeButton);
+    }
+    check(`after the box closed by ${how}, Tab and a digit pressed at once land in the count field (5 times)`,
+          lost === 0, `lost ${lost} of 5 times`);
+    await expectState(d, 'the count empty, the focus on Вычислить', (s) => s.count === '' && focusIs(computeButton)(s) &&
+                      unchanged(s));
   }
   // Opened by a mouse click this time.
   await clickOn(computeButton);
@@ -363,6 +398,51 @@ export async function tour(d, url, outDir) {
   await d.press('Control+y');
   await expectState(d, 'Ctrl+Y redoes it too', (s) => same(s.cells, pasted));
   cells.splice(0, 11, ...pasted);
+
+  // Ctrl+Z in a cell stays in that cell: a browser's own undo history may span the whole
+  // document and move the focus to, and change, a cell edited earlier. Whether the engine undoes
+  // typing at all is seen first on the count field, a plain text field (WebKitGTK's MiniBrowser
+  // binds no Ctrl+Z).
+  await clickOn(countField);
+  await d.press('End');
+  await d.type('7');
+  await d.press('Control+z');
+  await sleep(150);
+  const plain = await state();
+  const engineUndoes = plain.count !== '27';
+  console.log(`(${d.engine} ${engineUndoes ? 'undoes' : 'does not undo'} typing in a plain text field: ` +
+              `"27" became ${JSON.stringify(plain.count)} after Ctrl+Z)`);
+  // Firefox undoes the field's earlier typing in the same step.
+  await d.press('End');
+  for (let i = 0; i < plain.count.length; ++i) await d.press('Backspace');
+  await d.type('2');
+  await expectState(d, 'the count is 2 again', (s) => s.count === '2');
+  await clickOn(cell(9));
+  await expectState(d, 'a click on column 9', inColumn(9));
+  await d.press('End');
+  for (let i = 0; i < cells[8].length; ++i) await d.press('Backspace');
+  await d.type('5');
+  await expectState(d, '"5" typed over column 9\'s text', (s) => s.cells[8] === '5' && s.column === 9);
+  for (let i = 1; i <= 3; ++i) {
+    await d.press('Control+z');
+    await sleep(150);
+    await expectState(d, `Ctrl+Z #${i} in column 9 keeps the focus there and changes no other cell`,
+                      (s) => s.column === 9 && s.cells.every((v, j) => j === 8 || v === cells[j]));
+    if (i === 1 && engineUndoes) {
+      await expectState(d, 'the first Ctrl+Z undoes the "5" typed in column 9', (s) => s.cells[8] !== '5');
+    }
+  }
+  // Whatever the undo did is typed back, so that the checks after it start as planned.
+  const undone = await state();
+  for (const [j, value] of undone.cells.entries()) {
+    if (value === cells[j]) continue;
+    await recover(cell(j + 1));
+    await d.press('End');
+    for (let i = 0; i < value.length; ++i) await d.press('Backspace');
+    await d.type(cells[j]);
+  }
+  for (const key of ['Control+Home', 'ArrowRight']) await d.press(key);
+  await expectState(d, 'column 2 again, the cells as before', (s) => s.column === 2 && same(s.cells, cells));
 
   // A block: Shift+→ from column 2 to 4, copied as tab-separated text. What the copy event
   // carries is kept too, for the engines whose clipboard the test cannot read.
