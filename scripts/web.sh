@@ -10,7 +10,8 @@
 #   scripts/web.sh test     only the tests under node and Chromium (and Orca), on an earlier build
 #   scripts/web.sh firefox  the page driven in Firefox ESR on a private X display, on an earlier build
 #   scripts/web.sh webkit   the page driven in WebKitGTK on a private X display, on an earlier build
-#   scripts/web.sh bench    the page's load time in headless Chromium, on an earlier build
+#   scripts/web.sh bench    the page's load time in headless Chromium and Lighthouse's scores, on an
+#                           earlier build
 #   scripts/web.sh ci       all, then the load time
 #   scripts/web.sh serve    serves build/web on 127.0.0.1 (PORT, default 8017) and prints the
 #                           address; stops on Ctrl+C
@@ -113,7 +114,7 @@ browser_page() {
 
 # The load time on 2 cores (TAILSUM_BENCH_CPUS, default 0,1), browser and server alike: from
 # the local server as it is, then over a slow line (TAILSUM_BENCH_LINE, default 1.5 Mbit/s with
-# 150 ms before each response) that the server makes.
+# 150 ms before each response) that the server makes; then Lighthouse's four scores.
 bench_page() {
     require_page
     prepare_node_modules
@@ -127,6 +128,10 @@ bench_page() {
     timeout 1200 taskset -c "$cpus" node bench/web/load_time.mjs "$page_url" build/web \
         "${SLOW_LOADS:-3}" "line of ${line%,*} kbit/s, ${line#*,} ms"
     stop_server
+    # Lighthouse's scores, as a phone and as a desktop, from the local server as it is.
+    start_server build/web-test/lighthouse-server.log taskset -c "$cpus"
+    timeout 900 taskset -c "$cpus" node bench/web/lighthouse.mjs "$page_url" build/web-test/lighthouse
+    stop_server
 }
 
 serve_page() {
@@ -134,7 +139,7 @@ serve_page() {
     exec python3 scripts/web_serve.py build/web "${PORT:-8017}"
 }
 
-firefox_page() { browser_page firefox firefox_test.mjs firefox-esr xvfb xdotool xclip imagemagick; }
+firefox_page() { browser_page firefox firefox_test.mjs firefox-esr xvfb; }
 webkit_page() { browser_page webkit webkit_test.mjs webkit2gtk-driver xvfb xclip; }
 
 mode=${1:-all}

@@ -1,36 +1,70 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The web page's load time: from navigation to the program's first frame on screen, over
-// several fresh page loads (a new browser context each, so nothing comes from a cache), and
-// when the program's download ended; the sizes of what a browser downloads. Figures only, never
-// a pass/fail.
+// The web page's load time in headless Chromium: from navigation to the form made (the page's
+// globalThis.tailsumReady, a performance.now() time), over several fresh loads, each in a new
+// browser context so nothing comes from a cache; beside it when the .wasm's download ended and
+// when the document's own load ended. With the local label, the sizes of the files a load
+// fetched, raw, gzip and brotli. Figures only, never a pass/fail.
 // Usage: node load_time.mjs URL PAGE-DIR [LOADS] [LABEL]
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, waitForWindow, watchFirstDraw } from '../../tests/web/browser.mjs';
+import zlib from 'node:zlib';
+import { launch, waitForReady } from '../../tests/web/browser.mjs';
 
 const [url, pageDir, loadsText, label = 'local server'] = process.argv.slice(2);
+if (!url || !pageDir) {
+  console.error('usage: node load_time.mjs URL PAGE-DIR [LOADS] [LABEL]');
+  process.exit(2);
+}
 const loads = Number(loadsText || 9);
 
-const mib = (bytes) => `${bytes} B (${(bytes / 1024 / 1024).toFixed(2)} MiB)`;
-if (label === 'local server') {
-  for (const file of ['Tailsum.wasm', 'Tailsum.js', 'qtloader.js', 'index.html']) {
-    const size = (suffix) => fs.statSync(path.join(pageDir, file + suffix)).size;
-    console.log(`${file.padEnd(13)} raw ${mib(size(''))}, gzip ${mib(size('.gz'))}, brotli ${mib(size('.br'))}`);
+const kib = (bytes) => `${(bytes / 1024).toFixed(1).padStart(8)} KiB`;
+
+// The sizes of the files a load fetched (the page's own address is index.html): raw, gzip and
+// brotli, from the page's precompressed copies where it has them (else compressed here at the
+// highest settings, marked *), and what the server sends a browser that takes brotli.
+function printSizes(fetched) {
+  const files = [...new Set(fetched)].filter((f) => fs.existsSync(path.join(pageDir, f))).sort();
+  const total = { raw: 0, gzip: 0, brotli: 0, sent: 0 };
+  console.log(`${'file'.padEnd(26)}${'raw'.padStart(13)}${'gzip'.padStart(14)}${'brotli'.padStart(14)}${'sent'.padStart(13)}`);
+  for (const file of files) {
+    const full = path.join(pageDir, file);
+    const raw = fs.readFileSync(full);
+    const kept = (suffix, make) => (fs.existsSync(full + suffix) ? [fs.statSync(full + suffix).size, ' ']
+                                                                   : [make(raw).length, '*']);
+    const gzip = kept('.gz', (b) => zlib.gzipSync(b, { level: 9 }));
+    const brotli = kept('.br', (b) => zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }));
+    const sent = brotli[1] === ' ' ? brotli[0] : raw.length;
+    total.raw += raw.length;
+    total.gzip += gzip[0];
+    total.brotli += brotli[0];
+    total.sent += sent;
+    console.log(`${file.padEnd(26)} ${kib(raw.length)} ${kib(gzip[0])}${gzip[1]} ${kib(brotli[0])}${brotli[1]} ${kib(sent)}`);
   }
+  console.log(`${'all'.padEnd(26)} ${kib(total.raw)} ${kib(total.gzip)}  ${kib(total.brotli)}  ${kib(total.sent)}`);
+  console.log('(* no precompressed copy: the server sends it raw)');
 }
 
 const browser = await launch();
-const drawn = [];
-const downloaded = [];
+const ready = [];
+const wasm = [];
+const loaded = [];
 try {
   for (let i = 0; i < loads; ++i) {
     const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
     const page = await context.newPage();
-    await page.addInitScript(watchFirstDraw);
     await page.goto(url, { timeout: 120000 });
-    drawn.push(await waitForWindow(page, 120000));
-    downloaded.push(await page.evaluate(() => performance.getEntriesByType('resource')
-      .find((entry) => entry.name.endsWith('/Tailsum.wasm'))?.responseEnd ?? NaN));
+    ready.push(await waitForReady(page, 120000));
+    const times = await page.evaluate(() => ({
+      wasm: performance.getEntriesByType('resource').find((e) => e.name.endsWith('.wasm'))?.responseEnd ?? NaN,
+      loaded: performance.getEntriesByType('navigation')[0]?.loadEventEnd ?? NaN,
+      fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name))
+        .filter((u) => u.origin === location.origin).map((u) => decodeURIComponent(u.pathname.slice(1))),
+    }));
+    if (i === 0 && label === 'local server') {
+      printSizes([...times.fetched.map((f) => f || 'index.html'), 'index.html']);
+    }
+    wasm.push(times.wasm);
+    loaded.push(times.loaded);
     await context.close();
   }
 } finally {
@@ -38,9 +72,8 @@ try {
 }
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const list = (values) => values.map((t) => t.toFixed(0)).join(' ');
-const after = drawn.map((t, i) => t - downloaded[i]);
-console.log(`${label}: window drawn after navigation, ${loads} fresh loads (ms): ${list(drawn)}`);
-console.log(`${label}: median ${median(drawn).toFixed(0)} ms, fastest ${Math.min(...drawn).toFixed(0)} ms, ` +
-            `slowest ${Math.max(...drawn).toFixed(0)} ms`);
-console.log(`${label}: Tailsum.wasm downloaded after (ms): ${list(downloaded)}; median ${median(downloaded).toFixed(0)} ms`);
-console.log(`${label}: drawn after the download ended (ms): ${list(after)}; median ${median(after).toFixed(0)} ms`);
+console.log(`${label}: the form made after navigation, ${loads} fresh loads (ms): ${list(ready)}`);
+console.log(`${label}: median ${median(ready).toFixed(0)} ms, fastest ${Math.min(...ready).toFixed(0)} ms, ` +
+            `slowest ${Math.max(...ready).toFixed(0)} ms`);
+console.log(`${label}: the .wasm downloaded after (ms): ${list(wasm)}; median ${median(wasm).toFixed(0)} ms`);
+console.log(`${label}: the document's load event ended after (ms): ${list(loaded)}; median ${median(loaded).toFixed(0)} ms`);

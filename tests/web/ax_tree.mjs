@@ -22,6 +22,7 @@ export async function readTree(session) {
     value: n.value?.value,
     description: n.description?.value,
     focused: property(n, 'focused') === true,
+    focusable: property(n, 'focusable') === true,
     live: property(n, 'live'),
     modal: property(n, 'modal') === true,
     node: n,

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Debian's Chromium under Playwright, as the page test and the load benchmark use it.
+// Debian's Chromium under Playwright, as the page test and the load benchmark use it, and the
+// tour's driver on a Playwright page.
 import { chromium } from 'playwright-core';
+import { pageScript } from './form.mjs';
 
 export const chromiumPath = process.env.TAILSUM_CHROMIUM || '/usr/lib/chromium/chromium';
+export const runsAsRoot = process.getuid && process.getuid() === 0;
 
-// Nothing of the browser's own on the network while it is timed. The page draws on a 2D canvas:
-// WebGL is off, as on a machine without a usable GPU, and the page must not need it.
-const flags = [
-  '--disable-3d-apis',
+// Nothing of the browser's own on the network while it is tested or timed.
+export const chromiumFlags = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-default-apps',
@@ -19,34 +20,39 @@ const flags = [
 
 export async function launch() {
   // Chromium's sandbox refuses to run as root; a user keeps it.
-  const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox', ...flags] : flags;
+  const args = runsAsRoot ? ['--no-sandbox', ...chromiumFlags] : chromiumFlags;
   return chromium.launch({ executablePath: chromiumPath, args, timeout: 60000 });
 }
 
-// Before any of the page's scripts: notes when the program first draws into a canvas, as
-// milliseconds since navigation started, and the next frame after it, when it is on screen.
-export function watchFirstDraw() {
-  const contexts = [[globalThis.CanvasRenderingContext2D, ['putImageData', 'drawImage']],
-                    [globalThis.WebGLRenderingContext, ['drawArrays', 'drawElements']],
-                    [globalThis.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
-  for (const [context, names] of contexts) {
-    if (!context) continue;
-    for (const name of names) {
-      const draw = context.prototype[name];
-      context.prototype[name] = function (...args) {
-        if (globalThis.tailsumFirstDraw === undefined) {
-          globalThis.tailsumFirstDraw = performance.now();
-          requestAnimationFrame(() => { globalThis.tailsumDrawn = performance.now(); });
-        }
-        return draw.apply(this, args);
-      };
-    }
-  }
+// Waits (bounded) for the form to be made; returns globalThis.tailsumReady (ms after navigation).
+export async function waitForReady(page, timeout = 60000) {
+  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', null, { timeout })
+    .catch(() => { throw new Error(`the page did not set data-ready="true" within ${timeout / 1000} s`); });
+  return page.evaluate(() => globalThis.tailsumReady);
 }
 
-// Waits (bounded) for the program's window to be on screen; returns when, in ms after navigation.
-export async function waitForWindow(page, timeout = 60000) {
-  await page.waitForFunction(() => globalThis.tailsumDrawn !== undefined, null, { timeout })
-    .catch(() => { throw new Error(`the program did not draw its window within ${timeout / 1000} s`); });
-  return page.evaluate(() => globalThis.tailsumDrawn);
+// The tour's driver (see tour.mjs) on a Playwright page; the clipboard is the browser's own,
+// which the context must have been granted.
+export function playwrightDriver(page, engine = 'chromium') {
+  return {
+    engine,
+    open: (url) => page.goto(url),
+    run: (fn, ...args) => page.evaluate(pageScript(fn, args)),
+    clickAt: ({ x, y }) => page.mouse.click(x, y),
+    drag: async (from, to) => {
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      await page.mouse.move(to.x, to.y, { steps: 8 });
+      await page.mouse.up();
+    },
+    type: (text) => page.keyboard.type(text),
+    press: (chord) => page.keyboard.press(chord),
+    screenshot: (file, selector) => (selector ? page.locator(selector).screenshot({ path: file })
+                                              : page.screenshot({ path: file })),
+    clipboard: {
+      how: 'navigator.clipboard, with the permission granted',
+      read: () => page.evaluate(() => navigator.clipboard.readText()),
+      write: (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text),
+    },
+  };
 }

@@ -1,78 +1,173 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page tests know of the form, whichever browser draws it: where its parts are, the
-// reference pictures, and how pictures of it are compared.
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { PNG } from 'pngjs';
-
-export const expectedDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'expected');
-export const updateReference = process.env.UPDATE_REFERENCE === '1';
+// What the page tests know of the form, whichever browser shows it: its caption, where its
+// controls are, how a script in the page finds them by role and name as a user does, the checks
+// and their summary.
 export const caption = 'На место минимального массива записать сумму последних N элементов.';
+export const countLabel = 'Введите колличество последних чисел';
 export const formSize = { width: 897, height: 540 };
 
-// The form's parts, in the form's own pixels (the page shows it at one CSS pixel each).
-export const resultLine = { x: 0, y: 186, width: 897, height: 44 };
-export const computeButton = { x: 320 + 88, y: 376 + 16 };
-export const againButton = { x: 640 + 88, y: 432 + 16 };
-export const countField = { x: 248 + 160, y: 320 + 10 };
-export const grid = { x: 40, y: 112, height: 25, cellWidth: 65 };
-export const cellCentre = (col) => ({ x: grid.x + col * grid.cellWidth + grid.cellWidth / 2,
-                                      y: grid.y + grid.height / 2 });
-// Everything but the count field, whose caret blinks.
-export const withoutCaret = [{ x: 0, y: 0, width: 897, height: 318 }, { x: 0, y: 344, width: 897, height: 196 }];
-export const everything = [{ x: 0, y: 0, width: 897, height: 540 }];
-// The cells the tour types, and the result line they give with a count of 3.
-export const tourCells = ['7', '-2', '9', '4', '6', '1', '8', '3', '5', '10', '2'];
-// Where the OK button of the error box is.
-export const okButton = JSON.parse(fs.readFileSync(path.join(expectedDir, 'error_box_ok.json'), 'utf8'));
+// The controls' designed places in the form's client area (labels size to their text: only
+// their top left is fixed).
+export const geometry = [
+  ['the grid', { role: 'grid', name: 'Массив' }, { x: 40, y: 112, width: 785, height: 25 }],
+  ['the result line', '[role=status]', { x: 248, y: 192 }],
+  ['the count\'s label', 'main .form label', { x: 248, y: 280 }],
+  ['Вычислить', { role: 'button', name: 'Вычислить' }, { x: 320, y: 376, width: 177, height: 33 }],
+  ['the count field', { role: 'textbox', name: countLabel }, { x: 248, y: 320, width: 329, height: 21 }],
+  ['Еще раз', { role: 'button', name: 'Еще раз' }, { x: 640, y: 432, width: 177, height: 33 }],
+];
+
+export const cell = (k) => ({ role: 'textbox', name: `Столбец ${k}` });
+export const computeButton = { role: 'button', name: 'Вычислить' };
+export const againButton = { role: 'button', name: 'Еще раз' };
+export const countField = { role: 'textbox', name: countLabel };
+export const okButton = { role: 'button', name: 'OK' };
+
+// Runs in the page (its source is sent there): finds elements by role and accessible name, the
+// way a screen reader names them, and reads the form's state. Only what the form's own elements
+// need: explicit roles, the implicit ones of its tags, names from aria-labelledby, aria-label,
+// a <label> and a button's text.
+export function pageHelpers() {
+  const text = (e) => (e?.textContent ?? '').replace(/\s+/g, ' ').trim();
+  const byIds = (ids) => ids.split(/\s+/).map((id) => document.getElementById(id)).filter(Boolean);
+  const implicitRoles = { BUTTON: 'button', TABLE: 'table', DIALOG: 'dialog', MAIN: 'main', H1: 'heading',
+                          TEXTAREA: 'textbox' };
+  const role = (e) => {
+    if (e.getAttribute('role')) return e.getAttribute('role');
+    if (e.tagName === 'INPUT') {
+      const type = e.type;
+      if (['text', 'search', 'tel', 'url', 'email', ''].includes(type)) return 'textbox';
+      if (['button', 'submit', 'reset'].includes(type)) return 'button';
+      return type;
+    }
+    return implicitRoles[e.tagName] ?? '';
+  };
+  const name = (e) => {
+    if (e.hasAttribute('aria-labelledby')) return byIds(e.getAttribute('aria-labelledby')).map(text).join(' ');
+    if (e.getAttribute('aria-label')) return e.getAttribute('aria-label').trim();
+    if (e.labels?.length) return [...e.labels].map(text).join(' ');
+    if (['button', 'heading', 'gridcell'].includes(role(e))) return text(e);
+    return e.getAttribute('title') ?? '';
+  };
+  const description = (e) => (e.hasAttribute('aria-describedby')
+    ? byIds(e.getAttribute('aria-describedby')).map((d) => d.textContent).join(' ') : '');
+  // Out of a user's reach: hidden from a screen reader, not laid out, or in a closed dialog.
+  const hidden = (e) => Boolean(e.closest('[aria-hidden="true"]')) || e.getClientRects().length === 0 ||
+    Boolean(e.closest('dialog:not([open])'));
+  const find = (spec) => {
+    if (typeof spec === 'string') return document.querySelector(spec);
+    return [...document.querySelectorAll('*')]
+      .find((e) => !hidden(e) && role(e) === spec.role && (spec.name === undefined || name(e) === spec.name)) ?? null;
+  };
+  const describe = (e) => {
+    if (!e || e === document.body || e === document.documentElement) return null;
+    const d = { role: role(e), name: name(e), tag: e.tagName.toLowerCase() };
+    if ('value' in e && e.tagName !== 'BUTTON') {
+      d.value = e.value;
+      try {
+        d.selection = [e.selectionStart, e.selectionEnd];
+      } catch { /* not a text field */ }
+    }
+    return d;
+  };
+  const form = () => document.querySelector('main .form');
+  const cell = (k) => find({ role: 'textbox', name: `Столбец ${k}` });
+  const grid = () => find({ role: 'grid', name: 'Массив' });
+  const cells = () => Array.from({ length: 11 }, (_, i) => cell(i + 1)?.value ?? null);
+  const count = () => find({ role: 'textbox', name: 'Введите колличество последних чисел' });
+  const result = () => document.querySelector('main .form [role=status]');
+  const openDialog = () => [...document.querySelectorAll('dialog')].find((d) => d.open) ?? null;
+  const focus = () => describe(document.activeElement);
+  // The column of the focused cell, 0 when the focus is elsewhere.
+  const column = () => {
+    const f = focus();
+    const m = f && /^Столбец (\d+)$/.exec(f.name);
+    return m ? Number(m[1]) : 0;
+  };
+  const dialogState = () => {
+    const d = openDialog();
+    if (!d) return null;
+    const titled = [...d.querySelectorAll('*')].filter((e) => e.children.length === 0 && text(e) === 'Tailsum');
+    return {
+      modal: d.matches(':modal'),
+      role: role(d),
+      name: name(d),
+      title: titled.length ? text(titled[0]) : null,
+      description: description(d),
+      text: d.textContent,
+      elements: [...d.querySelectorAll('*')].map((e) => e.tagName.toLowerCase()),
+      focusInside: d.contains(document.activeElement),
+    };
+  };
+  const state = () => ({ cells: cells(), count: count()?.value ?? null, result: result()?.textContent ?? null,
+                         focus: focus(), column: column(), dialog: dialogState() });
+  // An element's box relative to the form's client area.
+  const inForm = (spec) => {
+    const e = find(spec);
+    const f = form();
+    if (!e || !f) return null;
+    const r = e.getBoundingClientRect();
+    const o = f.getBoundingClientRect();
+    return { x: r.left - o.left - f.clientLeft, y: r.top - o.top - f.clientTop, width: r.width, height: r.height };
+  };
+  // Where a pointer goes to hit the element: its centre, scrolled into view first if it is not
+  // wholly in it, as a user scrolls to what they are about to click. Pointers take points of the
+  // visual viewport, which a phone's zoom moves and scales over the layout one.
+  const target = (spec, scroll = true) => {
+    const e = find(spec);
+    if (!e) return null;
+    const v = globalThis.visualViewport ?? { offsetLeft: 0, offsetTop: 0, width: innerWidth, height: innerHeight, scale: 1 };
+    const shown = (r) => r.left >= v.offsetLeft && r.top >= v.offsetTop && r.right <= v.offsetLeft + v.width &&
+      r.bottom <= v.offsetTop + v.height;
+    let r = e.getBoundingClientRect();
+    if (scroll && !shown(r)) {
+      e.scrollIntoView({ block: 'center', inline: 'center' });
+      r = e.getBoundingClientRect();
+    }
+    return { x: (r.left + r.width / 2 - v.offsetLeft) * v.scale, y: (r.top + r.height / 2 - v.offsetTop) * v.scale,
+             width: r.width, height: r.height };
+  };
+  return { text, role, name, description, hidden, find, describe, form, cell, grid, cells, count, result,
+           openDialog, focus, column, dialogState, state, inForm, target };
+}
+
+// The expression that runs fn(helpers, ...args) in the page, for any engine's script runner.
+export function pageScript(fn, args = []) {
+  return `(() => { const h = (${pageHelpers})(); return (${fn})(h, ...${JSON.stringify(args)}); })()`;
+}
 
 export const failures = [];
 export function check(what, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? `: ${detail}` : ''}`);
   if (!ok) failures.push(what);
+  return ok;
 }
 
-// Pixels of the regions (in the form's pixels, scaled to the pictures' density) that differ by
-// more than a rounding step in any channel.
-export function differingPixels(a, b, regions, scale = a.width / formSize.width) {
-  if (a.width !== b.width || a.height !== b.height) return a.width * a.height;
-  let count = 0;
-  for (const region of regions) {
-    const r = { x: Math.round(region.x * scale), y: Math.round(region.y * scale),
-                width: Math.round(region.width * scale), height: Math.round(region.height * scale) };
-    for (let y = r.y; y < r.y + r.height; ++y) {
-      for (let x = r.x; x < r.x + r.width; ++x) {
-        const i = (y * a.width + x) * 4;
-        if ([0, 1, 2].some((c) => Math.abs(a.data[i + c] - b.data[i + c]) > 8)) ++count;
-      }
-    }
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Runs fn in the page until ok(value) holds, at most `timeout` ms; returns the last value and
+// whether it held.
+export async function until(driver, fn, ok, { args = [], timeout = 5000 } = {}) {
+  const deadline = Date.now() + timeout;
+  let value;
+  for (;;) {
+    value = await driver.run(fn, ...args);
+    if (ok(value)) return { value, ok: true };
+    if (Date.now() > deadline) return { value, ok: false };
+    await sleep(50);
   }
-  return count;
 }
 
-export function crop(image, r) {
-  const out = new PNG({ width: r.width, height: r.height });
-  PNG.bitblt(image, out, r.x, r.y, r.width, r.height, 0, 0);
-  return out;
+// A check on the page's state that may take a moment to be true, with the last state seen in
+// the message when it never is.
+export async function expectState(driver, what, ok, timeout = 5000) {
+  const { value, ok: held } = await until(driver, (h) => h.state(), ok, { timeout });
+  return check(what, held, held ? '' : `within ${timeout / 1000} s the page stayed at ${JSON.stringify(value)}`);
 }
 
-// Checks a region of a picture of the form against a reference picture (UPDATE_REFERENCE=1
-// writes it instead, from the first browser that gets there).
-export function matchesReference(what, image, region, file) {
-  const reference = path.join(expectedDir, file);
-  const part = crop(image, region);
-  if (updateReference) {
-    fs.writeFileSync(reference, PNG.sync.write(part));
-  }
-  const expected = PNG.sync.read(fs.readFileSync(reference));
-  const full = { x: 0, y: 0, width: region.width, height: region.height };
-  const differing = differingPixels(part, expected, [full], 1);
-  check(what, differing === 0, `${differing} pixels differ from ${file}`);
-}
-
-export function finish(outDir) {
-  console.log(failures.length ? `${failures.length} checks failed; screenshots in ${outDir}`
-                              : `all checks passed; screenshots in ${outDir}`);
+export function finish(engine, outDir, started) {
+  const seconds = ((Date.now() - started) / 1000).toFixed(1);
+  console.log(failures.length ? `${engine}: ${failures.length} checks failed in ${seconds} s; screenshots in ${outDir}`
+                              : `${engine}: all checks passed in ${seconds} s; screenshots in ${outDir}`);
   process.exit(failures.length ? 1 : 0);
 }
