@@ -36,7 +36,7 @@ TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
 TAILSUM_WEB_PACKAGES=(cmake ninja-build emscripten nodejs python3 python3-fonttools python3-brotli
     fonts-liberation2 fonts-urw-base35 brotli gzip zip googletest git)
 # Its tests in headless Chromium, then in Firefox ESR and WebKitGTK on a private X display; Orca
-# reads the page in Chromium there, as it reads the program.
+# reads the page in Firefox ESR and in Chromium there, as it reads the program.
 TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3 xvfb xdotool xclip x11-utils imagemagick openbox
     dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
     speech-dispatcher-audio-plugins espeak-ng firefox-esr webkit2gtk-driver)

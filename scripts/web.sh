@@ -88,8 +88,12 @@ test_page() {
     start_server "$out/server.log"
     timeout 300 node tests/web/page_test.mjs "$page_url" "$out/screenshots"
     stop_server
-    # Orca with the page in Chromium, by keys only, as the program's own Orca test does.
-    timeout 600 tests/e2e/run_orca.sh build/web "$out/orca" drive_orca_page.py
+    # Orca with the page in Firefox ESR and in Chromium, by keys only, as the program's own Orca
+    # test does.
+    TAILSUM_BROWSER=firefox timeout 600 tests/e2e/run_orca.sh build/web "$out/orca-firefox" \
+        drive_orca_page.py
+    TAILSUM_BROWSER=chromium timeout 600 tests/e2e/run_orca.sh build/web "$out/orca-chromium" \
+        drive_orca_page.py
 }
 
 # A browser driven on a private X display with real keys and clicks: the tour of the Chromium

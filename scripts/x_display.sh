@@ -48,7 +48,10 @@ x_display_start() {
 
 x_display_manage() {
     local logs=$1 deadline=$((SECONDS + 20))
-    openbox --sm-disable >"$logs/openbox.log" 2>&1 &
+    # Openbox's own configuration, less its Shift+Alt+arrow keys (a window sent to another
+    # desktop), which a screen reader takes for moving between a table's cells.
+    sed '/<keybind key="S-A-/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$logs/openbox-rc.xml"
+    openbox --sm-disable --config-file "$logs/openbox-rc.xml" >"$logs/openbox.log" 2>&1 &
     x_display_pids+=($!)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         if [ "$SECONDS" -ge "$deadline" ]; then

@@ -10,7 +10,7 @@ export const formSize = { width: 897, height: 540 };
 // their top left is fixed).
 export const geometry = [
   ['the grid', { role: 'grid', name: 'Массив' }, { x: 40, y: 112, width: 785, height: 25 }],
-  ['the result line', '[role=status]', { x: 248, y: 192 }],
+  ['the result line', '[aria-live=polite]', { x: 248, y: 192 }],
   ['the count\'s label', 'main .form label', { x: 248, y: 280 }],
   ['Вычислить', { role: 'button', name: 'Вычислить' }, { x: 320, y: 376, width: 177, height: 33 }],
   ['the count field', { role: 'textbox', name: countLabel }, { x: 248, y: 320, width: 329, height: 21 }],
@@ -75,7 +75,7 @@ export function pageHelpers() {
   const grid = () => find({ role: 'grid', name: 'Массив' });
   const cells = () => Array.from({ length: 11 }, (_, i) => cell(i + 1)?.value ?? null);
   const count = () => find({ role: 'textbox', name: 'Введите колличество последних чисел' });
-  const result = () => document.querySelector('main .form [role=status]');
+  const result = () => document.querySelector('main .form [aria-live=polite]');
   const openDialog = () => [...document.querySelectorAll('dialog')].find((d) => d.open) ?? null;
   const focus = () => describe(document.activeElement);
   // The column of the focused cell, 0 when the focus is elsewhere.

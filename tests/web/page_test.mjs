@@ -139,8 +139,8 @@ try {
     const nameless = tree.filter((n) => n.focusable && !n.name && !n.node.ignored);
     check('no focusable node without a name', nameless.length === 0,
           nameless.map((n) => `${n.role} ${JSON.stringify(n.value ?? '')}`).join(', '));
-    const live = tree.filter((n) => n.live === 'polite' && n.role === 'status');
-    check('the result line is a polite live region', live.length === 1, `${live.length} polite status nodes`);
+    const live = tree.filter((n) => n.live === 'polite' && !n.node.ignored && n.role !== 'StaticText' && n.role !== 'InlineTextBox');
+    check('the result line is a polite live region', live.length === 1, `${live.length} polite live regions`);
     // The box as a screen reader gets it.
     await clickOn(page, countField);
     await page.keyboard.press('Control+a');

@@ -112,7 +112,7 @@ export async function tour(d, url, outDir) {
     return r && { live: r.getAttribute('aria-live'), text: r.textContent, whiteSpace: s.whiteSpace,
                   style: s.fontStyle, size: s.fontSize, color: s.color };
   });
-  check('the result line: role=status, polite, empty, white-space: pre, italic 24 px yellow',
+  check('the result line: a polite live region, empty, white-space: pre, italic 24 px yellow',
         status?.live === 'polite' && status.text === '' && status.whiteSpace === 'pre' && status.style === 'italic' &&
         status.size === '24px' && status.color === 'rgb(255, 255, 0)', JSON.stringify(status));
 

@@ -26,7 +26,9 @@ ErrorBox::ErrorBox(std::string_view title, const error_text::ErrorBoxMessage& me
                    const std::string& titleId, const std::string& messageId)
     : dialog(CreateElement("dialog", "error-box"))
     , returnFocus(Document()["activeElement"]) {
-    SetAttribute(dialog, "role", "alertdialog");
+    // A plain modal dialog, not an alert dialog: screen readers read an alert's message once
+    // for the alert and again for its description. OK, which has the focus, is described by
+    // the message too, for the readers that say only the focused control.
     SetAttribute(dialog, "aria-labelledby", titleId);
     SetAttribute(dialog, "aria-describedby", messageId);
 
@@ -43,6 +45,7 @@ ErrorBox::ErrorBox(std::string_view title, const error_text::ErrorBoxMessage& me
     val ok = CreateElement("button", "button");
     SetAttribute(ok, "type", "button");
     SetTextContent(ok, "OK");
+    SetAttribute(ok, "aria-describedby", messageId);
     buttons.call<void>("append", ok);
 
     dialog.call<void>("append", titleBar, body, buttons);

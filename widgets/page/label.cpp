@@ -9,10 +9,10 @@
 
 namespace {
 
-// A label that names no control is a status line: a screen reader reads out its new caption.
+// A label that names no control is a live line: a screen reader reads out its new caption. No
+// status role: a reader's browse mode skips a status line as it reads the page down.
 page::val StatusElement() {
     page::val element = page::CreateElement("div", "label");
-    page::SetAttribute(element, "role", "status");
     page::SetAttribute(element, "aria-live", "polite");
     return element;
 }

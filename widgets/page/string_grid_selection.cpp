@@ -39,6 +39,11 @@ void TStringGrid::Peer::MouseDown(const page::val& event) {
     }
     const auto cell = CellOf(event["target"]);
     if (!cell || IsFixed(cell->col, cell->row)) {
+        // A press on a fixed cell or between the cells gives the grid the focus in its
+        // current cell, as a press anywhere on the desktop's grid does; the table itself
+        // would otherwise take the focus from the cell and hold it nowhere.
+        event.call<void>("preventDefault");
+        page::Focus(Editor(col, row));
         return;
     }
     const page::val editor = Editor(cell->col, cell->row);
