@@ -7,7 +7,8 @@
 #                           rules' tests under node, and the page driven in headless Chromium,
 #                           in Firefox ESR and in WebKitGTK
 #   scripts/web.sh build    the same without the tests
-#   scripts/web.sh test     only the tests under node and Chromium (and Orca), on an earlier build
+#   scripts/web.sh test     only the tests under node and Chromium, then Orca reading the page in
+#                           Firefox ESR and in Chromium, on an earlier build
 #   scripts/web.sh firefox  the page driven in Firefox ESR on a private X display, on an earlier build
 #   scripts/web.sh webkit   the page driven in WebKitGTK on a private X display, on an earlier build
 #   scripts/web.sh bench    the page's load time in headless Chromium and Lighthouse's scores, on an
