@@ -37,8 +37,18 @@ public:
     // the browser's: it returns at once and the program lives on with the page.
     int Run();
 
-    // Runs an event handler; an exception it throws is shown in the error box.
-    void Invoke(const std::function<void()>& handler);
+    // Runs an event handler; an exception it throws is shown in the error box. The same on every
+    // system, so it is written here once.
+    void Invoke(const std::function<void()>& handler) {
+        if (!handler) {
+            return;
+        }
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+    }
     // The modal error box for an exception that reached the application.
     void ShowException(const std::exception& error);
 

@@ -45,17 +45,6 @@ int TApplication::Run() {
     return 0;
 }
 
-void TApplication::Invoke(const std::function<void()>& handler) {
-    if (!handler) {
-        return;
-    }
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-}
-
 void TApplication::ShowException(const std::exception& error) {
     peer->ShowErrorBox(title, error_text::MessageOf(error));
 }

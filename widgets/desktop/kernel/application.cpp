@@ -60,17 +60,6 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::Invoke(const std::function<void()>& handler) {
-    if (!handler) {
-        return;
-    }
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-}
-
 void TApplication::ShowException(const std::exception& error) {
     const error_text::ErrorBoxMessage message = error_text::MessageOf(error);
     // A Wayland compositor may not have told the program which window is active yet; the box
