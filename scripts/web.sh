@@ -119,7 +119,8 @@ browser_page() {
 
 # The load time on 2 cores (TAILSUM_BENCH_CPUS, default 0,1), browser and server alike: from
 # the local server as it is, then over a slow line (TAILSUM_BENCH_LINE, default 1.5 Mbit/s with
-# 150 ms before each response) that the server makes; then Lighthouse's four scores.
+# 150 ms before each response) that the server makes; the memory over a random run; then
+# Lighthouse's four scores.
 bench_page() {
     require_page
     prepare_node_modules
@@ -132,6 +133,11 @@ bench_page() {
         taskset -c "$cpus"
     timeout 1200 taskset -c "$cpus" node bench/web/load_time.mjs "$page_url" build/web \
         "${SLOW_LOADS:-3}" "line of ${line%,*} kbit/s, ${line#*,} ms"
+    stop_server
+    # The memory over a seeded random run (MEMORY_SECONDS, default 60; 600 for ten minutes).
+    start_server build/web-test/memory-server.log taskset -c "$cpus"
+    timeout $((${MEMORY_SECONDS:-60} + 300)) taskset -c "$cpus" node bench/web/memory.mjs "$page_url" \
+        "${MEMORY_SECONDS:-60}"
     stop_server
     # Lighthouse's scores, as a phone and as a desktop, from the local server as it is.
     start_server build/web-test/lighthouse-server.log taskset -c "$cpus"

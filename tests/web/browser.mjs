@@ -18,9 +18,10 @@ export const chromiumFlags = [
   '--metrics-recording-only',
 ];
 
-export async function launch() {
+export async function launch(extraFlags = []) {
   // Chromium's sandbox refuses to run as root; a user keeps it.
-  const args = runsAsRoot ? ['--no-sandbox', ...chromiumFlags] : chromiumFlags;
+  const flags = [...chromiumFlags, ...extraFlags];
+  const args = runsAsRoot ? ['--no-sandbox', ...flags] : flags;
   return chromium.launch({ executablePath: chromiumPath, args, timeout: 60000 });
 }
 
