@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { check, finish } from './form.mjs';
 import { tour } from './tour.mjs';
+import { viewChecks } from './view_checks.mjs';
 import { MarionetteSession, webDriverDriver } from './webdriver.mjs';
 
 const [url, outDir] = process.argv.slice(2);
@@ -86,6 +87,19 @@ try {
     check('the tour ran to its end', false, `${error.stack ?? error}\nFirefox's last errors: ${browserErrors}`);
   }
   console.log(`-- the tour: ${((Date.now() - t) / 1000).toFixed(1)} s`);
+  // Zoomed to 200 % (the browser's own zoom, as Ctrl+plus sets it) and in a 600×400 window.
+  const zoom = (level) => inChrome(session, 'gBrowser.selectedBrowser.fullZoom = arguments[0];', [level]);
+  for (const [how, rect, level] of [['200 % zoom', { width: 1000, height: 700 }, 2],
+                                     ['a 600×400 window', { width: 600, height: 400 }, 1]]) {
+    await session.send('setWindowRect', rect);
+    try {
+      // Firefox keeps a zoom for each site, set once the page is there.
+      await viewChecks(driver, url, how, () => zoom(level));
+    } catch (error) {
+      check(`${how}: the checks ran to their end`, false, `${error.stack ?? error}`);
+    }
+  }
+  await zoom(1);
 } catch (error) {
   check('Firefox started and took a session', false, `${error.stack ?? error}\nFirefox's last errors: ${browserErrors}`);
 } finally {

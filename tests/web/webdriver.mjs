@@ -163,6 +163,12 @@ export function webDriverDriver(session, engine, clipboard = null) {
                          ...parts.reverse().map((value) => ({ type: 'keyUp', value }))]);
     },
     screenshot: async (file, selector) => fs.writeFileSync(file, Buffer.from(await screenshotOf(selector), 'base64')),
+    wheel: (at, deltaX, deltaY) => session.send('actions', {
+      actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', origin: 'viewport', x: Math.round(at.x),
+                                                          y: Math.round(at.y), deltaX, deltaY, duration: 0 }] }],
+    }),
+    doubleClickAt: (at) => pointer([move(at), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 },
+                                    { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     clipboard,
   };
 }
