@@ -57,8 +57,8 @@ struct ShadeCase {
     std::string_view name;
     Rgb color;
     Rgb other;
-    double ratio;
     bool darker; // the shade is darker than the colour, else lighter
+    double ratio;
 };
 
 void PrintTo(const ShadeCase& row, std::ostream* os) {
@@ -68,17 +68,17 @@ void PrintTo(const ShadeCase& row, std::ostream* os) {
 // Highlights of the palettes a form takes its colour from, under yellow text; grid lines on
 // light and dark cells.
 const ShadeCase Shades[] = {
-    {"Fusion highlight", {48, 140, 198}, Yellow, 4.5, true},
-    {"Breeze highlight", {61, 174, 233}, Yellow, 4.5, true},
-    {"Breeze Dark highlight", {61, 174, 233}, Yellow, 4.5, true},
-    {"GNOME dark accent", {53, 132, 228}, Yellow, 4.5, true},
-    {"pure white", White, Yellow, 4.5, true},
-    {"pale yellow", {255, 255, 160}, Yellow, 4.5, true},
-    {"Fusion grid line on white", {160, 160, 160}, White, 3.0, true},
-    {"Breeze Dark grid line on its cells", {59, 64, 69}, {20, 22, 24}, 3.0, false},
-    {"red line on black", {120, 0, 0}, Black, 3.0, false},
+    {"Fusion highlight", {48, 140, 198}, Yellow, true, 4.5},
+    {"Breeze highlight", {61, 174, 233}, Yellow, true, 4.5},
+    {"Breeze Dark highlight", {61, 174, 233}, Yellow, true, 4.5},
+    {"GNOME dark accent", {53, 132, 228}, Yellow, true, 4.5},
+    {"pure white", White, Yellow, true, 4.5},
+    {"pale yellow", {255, 255, 160}, Yellow, true, 4.5},
+    {"Fusion grid line on white", {160, 160, 160}, White, true, 3.0},
+    {"Breeze Dark grid line on its cells", {59, 64, 69}, {20, 22, 24}, false, 3.0},
+    {"red line on black", {120, 0, 0}, Black, false, 3.0},
     // As light as the text it is against: away from it the short way, darker.
-    {"yellow under yellow", Yellow, Yellow, 4.5, true},
+    {"yellow under yellow", Yellow, Yellow, true, 4.5},
 };
 
 class Shade : public testing::TestWithParam<ShadeCase> {};
