@@ -26,9 +26,12 @@ using Linears = std::array<double, 3>;
 
 // OKLab's published matrices, sRGB's linear channels to L, a, b and back.
 std::array<double, 3> ToLab(const Linears& rgb) {
-    const double l = std::cbrt(0.4122214708 * rgb[0] + 0.5363325363 * rgb[1] + 0.0514459929 * rgb[2]);
-    const double m = std::cbrt(0.2119034982 * rgb[0] + 0.6806995451 * rgb[1] + 0.1073969566 * rgb[2]);
-    const double s = std::cbrt(0.0883024619 * rgb[0] + 0.2817188376 * rgb[1] + 0.6299787005 * rgb[2]);
+    const double l =
+        std::cbrt(0.4122214708 * rgb[0] + 0.5363325363 * rgb[1] + 0.0514459929 * rgb[2]);
+    const double m =
+        std::cbrt(0.2119034982 * rgb[0] + 0.6806995451 * rgb[1] + 0.1073969566 * rgb[2]);
+    const double s =
+        std::cbrt(0.0883024619 * rgb[0] + 0.2817188376 * rgb[1] + 0.6299787005 * rgb[2]);
     return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
             1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
             0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
@@ -86,8 +89,7 @@ std::optional<Rgb> ShadeTowards(Rgb color, Rgb other, double ratio, double step)
 } // namespace
 
 double RelativeLuminance(Rgb color) {
-    return 0.2126 * Linear(color.red) + 0.7152 * Linear(color.green) +
-           0.0722 * Linear(color.blue);
+    return 0.2126 * Linear(color.red) + 0.7152 * Linear(color.green) + 0.0722 * Linear(color.blue);
 }
 
 double ContrastRatio(Rgb first, Rgb second) {

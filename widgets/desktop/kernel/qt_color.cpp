@@ -23,8 +23,9 @@ QColor ToQColor(TColor color) {
     const QPalette palette = QGuiApplication::palette();
     switch (color.kind) {
     case TColor::Kind::ActiveCaption:
-        return FromRgb(contrast::ShadedFrom(ToRgb(palette.color(QPalette::Active, QPalette::Highlight)),
-                                            ToRgb(ToQColor(clYellow)), contrast::TextRatio));
+        return FromRgb(
+            contrast::ShadedFrom(ToRgb(palette.color(QPalette::Active, QPalette::Highlight)),
+                                 ToRgb(ToQColor(clYellow)), contrast::TextRatio));
     case TColor::Kind::WindowText:
         return palette.color(QPalette::WindowText);
     case TColor::Kind::BtnFace:
