@@ -172,6 +172,9 @@ void TestStringGrid::gridLinesEven() {
                          [width](const auto& line) { return line.second == width; }),
              qPrintable(QStringLiteral("widths ") + widths.join(QLatin1Char(' '))));
 
+    qInfo("at %.2f: lines %s device pixels wide", device,
+          qPrintable(widths.join(QLatin1Char(' '))));
+
     // Down the middle of each input cell, into the form below: the line under the row is as
     // wide as the lines between the cells.
     for (int col = 1; col < Grid().columnCount(); ++col) {
