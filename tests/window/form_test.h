@@ -4,9 +4,11 @@
 #pragma once
 
 #include "Unit1.h"
+#include "contrast.h"
 #include "peer_widgets.h"
 #include "qt_text.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -36,6 +38,45 @@ std::optional<ErrorBox> CloseErrorBoxAfter(const std::function<void()>& action);
 // Key events carrying each character, as a keyboard layout produces them; QTest::keyClicks
 // knows ASCII only.
 void TypeText(QWidget* widget, const QString& text);
+
+// The widget and its children painted as a screen of this scale would show them, one image pixel
+// a device pixel.
+inline QImage RenderedAt(QWidget& widget, qreal scale) {
+    QImage image((QSizeF(widget.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    widget.render(&image);
+    return image;
+}
+
+// WCAG 2's contrast ratio of two colours as Qt holds them.
+inline double Contrast(const QColor& one, const QColor& two) {
+    const auto rgb = [](const QColor& color) {
+        return contrast::Rgb{static_cast<std::uint8_t>(color.red()),
+                             static_cast<std::uint8_t>(color.green()),
+                             static_cast<std::uint8_t>(color.blue())};
+    };
+    return contrast::ContrastRatio(rgb(one), rgb(two));
+}
+
+// The lines a walk over the image's pixels crosses, from `from` by `step` for `count` pixels: the
+// runs of pixels of none of the colours around the lines, each as the step it starts at and its
+// length.
+inline QList<QPair<int, int>> LinesCrossed(const QImage& image, QPoint from, QPoint step, int count,
+                                           const QList<QColor>& around) {
+    QList<QPair<int, int>> lines;
+    for (int i = 0; i < count; ++i) {
+        if (around.contains(image.pixelColor(from + step * i))) {
+            continue;
+        }
+        if (!lines.isEmpty() && lines.back().first + lines.back().second == i) {
+            ++lines.back().second;
+        } else {
+            lines.push_back({i, 1});
+        }
+    }
+    return lines;
+}
 
 class FormTest : public QObject {
     Q_OBJECT

@@ -17,6 +17,36 @@
 
 namespace {
 
+// A desktop's palette as its platform theme hands it to Qt: the roles the form and the grid
+// take their colours from.
+QPalette DesktopPalette(const QColor& window, const QColor& text, const QColor& base,
+                        const QColor& button, const QColor& highlight) {
+    QPalette palette(button, window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, text);
+    }
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+    return palette;
+}
+
+// The application's palette for the while of a test.
+class PaletteSwap {
+public:
+    explicit PaletteSwap(const QPalette& palette)
+        : saved(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteSwap() { QApplication::setPalette(saved); }
+    PaletteSwap(const PaletteSwap&) = delete;
+    PaletteSwap& operator=(const PaletteSwap&) = delete;
+
+private:
+    QPalette saved;
+};
+
 QString Line(const QString& numbers) {
     return QStringLiteral(" ") + numbers + QStringLiteral(" \r");
 }
@@ -34,6 +64,8 @@ private Q_SLOTS:
     void fontsAfterDatabaseRebuilt_data();
     void fontsAfterDatabaseRebuilt();
     void colours();
+    void coloursStandOut_data();
+    void coloursStandOut();
     void creationAndTabOrder();
     void startsInFirstEditableCell();
     void unconfirmedNumberCounts();
@@ -151,8 +183,9 @@ void TestForm1::fontsAfterDatabaseRebuilt() {
 
 void TestForm1::colours() {
     QVERIFY(form->Color() == clActiveCaption);
-    QCOMPARE(Window().Color(),
-             QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    // The title bar's colour as the backend takes it from the system: what it stands on is
+    // coloursStandOut's.
+    QCOMPARE(Window().Color(), ToQColor(clActiveCaption));
     QVERIFY(!Prompt().autoFillBackground());
     QVERIFY(!Result().autoFillBackground());
     QCOMPARE(Prompt().palette().color(QPalette::WindowText), QColor(255, 255, 0));
@@ -165,6 +198,63 @@ void TestForm1::colours() {
     // The fixed cell is painted in the button face colour.
     const QImage image = Grid().grab().toImage();
     QCOMPARE(image.pixelColor(30, 12), ToQColor(clBtnFace));
+}
+
+// Yellow text on the form's colour, and the grid's lines on its cells, as WCAG 2 AA asks: the
+// prompt (16 px bold) 4.5:1, the result line (24 px) 3:1, lines 3:1; in light and dark palettes.
+void TestForm1::coloursStandOut_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("Fusion") << QApplication::style()->standardPalette();
+    QTest::newRow("Breeze") << DesktopPalette({239, 240, 241}, {35, 38, 41}, {255, 255, 255},
+                                              {252, 252, 252}, {61, 174, 233});
+    QTest::newRow("Breeze Dark") << DesktopPalette({32, 35, 38}, {252, 252, 252}, {20, 22, 24},
+                                                   {41, 44, 48}, {61, 174, 233});
+    QTest::newRow("GNOME dark") << DesktopPalette({36, 36, 36}, {255, 255, 255}, {30, 30, 30},
+                                                  {48, 48, 48}, {53, 132, 228});
+}
+
+void TestForm1::coloursStandOut() {
+    QFETCH(QPalette, palette);
+    const PaletteSwap swap(palette);
+    // The form takes the system's colours as it is made.
+    form = std::make_unique<TForm1>();
+    Window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&Window()));
+    CountField().setFocus();
+    QTRY_VERIFY2(!Grid().InplaceEditor()->hasFocus(), "the count field taking the focus");
+    const QImage image = RenderedAt(Window(), 1);
+
+    // The form's own pixels, left of the grid, and the ink its yellow labels write in.
+    const QColor background = image.pixelColor(8, 8);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor prompt = Prompt().palette().color(QPalette::WindowText);
+    const QColor result = Result().palette().color(QPalette::WindowText);
+    QCOMPARE(prompt, QColor(255, 255, 0));
+    QCOMPARE(result, QColor(255, 255, 0));
+    const double promptRatio = Contrast(prompt, background);
+    QVERIFY2(promptRatio >= 4.5, qPrintable(QStringLiteral("prompt %1:1 on %2")
+                                                .arg(promptRatio, 0, 'f', 2)
+                                                .arg(background.name())));
+    QVERIFY(Contrast(result, background) >= 3.0);
+    // Still the highlight's colour, of its hue, only darker.
+    QVERIFY2(std::abs(background.hsvHue() - highlight.hsvHue()) <= 5,
+             qPrintable(background.name() + QStringLiteral(" from ") + highlight.name()));
+    QVERIFY(background.lightness() <= highlight.lightness());
+
+    // A line between two input cells, in the row's middle, against the cell beside it.
+    const QPoint grid = Grid().mapTo(&Window(), QPoint());
+    const int y = grid.y() + Grid().rowHeight(0) / 2;
+    const int lineX = grid.x() + 2 * Grid().columnWidth(1) - 1;
+    const QColor line = image.pixelColor(lineX, y);
+    const QColor cell = image.pixelColor(lineX - 8, y);
+    QCOMPARE(cell, palette.color(QPalette::Base));
+    const double lineRatio = Contrast(line, cell);
+    QVERIFY2(lineRatio >= 3.0, qPrintable(QStringLiteral("line %1 on %2, %3:1")
+                                              .arg(line.name(), cell.name())
+                                              .arg(lineRatio, 0, 'f', 2)));
+    qInfo("%s: prompt %.2f:1 on %s, line %s on %s %.2f:1", QTest::currentDataTag(), promptRatio,
+          qPrintable(background.name()), qPrintable(line.name()), qPrintable(cell.name()),
+          lineRatio);
 }
 
 void TestForm1::creationAndTabOrder() {

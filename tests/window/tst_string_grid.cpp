@@ -75,6 +75,8 @@ class TestStringGrid : public FormTest {
 
 private Q_SLOTS:
     void gridSettings();
+    void gridLinesEven_data();
+    void gridLinesEven();
     void enterMovesRight_data();
     void enterMovesRight();
     void tabWraps_data();
@@ -126,6 +128,62 @@ void TestStringGrid::gridSettings() {
     QVERIFY(grid->horizontalHeader()->isHidden());
     QVERIFY(grid->verticalHeader()->isHidden());
     QVERIFY(grid->showGrid());
+}
+
+// At a fractional scale a line a pixel wide would cover one device pixel here, two there.
+void TestStringGrid::gridLinesEven_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.25") << 1.25;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("1.75") << 1.75;
+    QTest::newRow("2") << 2.0;
+    // Through the window's own backing store, at the screen's scale (QT_SCALE_FACTOR).
+    QTest::newRow("screen") << 0.0;
+}
+
+void TestStringGrid::gridLinesEven() {
+    QFETCH(qreal, scale);
+    // The focus elsewhere, so that no caret stands in a cell.
+    CountField().setFocus();
+    QTRY_VERIFY2(!Grid().InplaceEditor()->hasFocus(), "the count field taking the focus");
+    const QImage image = scale > 0 ? RenderedAt(Window(), scale) : Window().grab().toImage();
+    const qreal device = image.devicePixelRatio();
+    const QList<QColor> around{Grid().palette().color(QPalette::Base), Window().Color()};
+    const QPoint grid = Grid().mapTo(&Window(), QPoint());
+    const int colWidth = Grid().columnWidth(1);
+    const int rowHeight = Grid().rowHeight(0);
+    const int midCol = colWidth / 2;
+    const int midRow = rowHeight / 2;
+    const auto at = [device](qreal logical) { return qFloor(logical * device); };
+
+    // Across the row's middle, from inside the first input cell to inside the last.
+    const int firstX = at(grid.x() + colWidth + midCol);
+    const int lastX = at(grid.x() + (Grid().columnCount() - 1) * colWidth + midCol);
+    const QList<QPair<int, int>> vertical =
+        LinesCrossed(image, {firstX, at(grid.y() + midRow)}, {1, 0}, lastX - firstX, around);
+    QCOMPARE(vertical.size(), Grid().columnCount() - 2);
+    QStringList widths;
+    for (const auto& line : vertical) {
+        widths.push_back(QString::number(line.second));
+    }
+    const int width = vertical.front().second;
+    QVERIFY2(std::all_of(vertical.begin(), vertical.end(),
+                         [width](const auto& line) { return line.second == width; }),
+             qPrintable(QStringLiteral("widths ") + widths.join(QLatin1Char(' '))));
+
+    qInfo("at %.2f: lines %s device pixels wide", device,
+          qPrintable(widths.join(QLatin1Char(' '))));
+
+    // Down the middle of each input cell, into the form below: the line under the row is as
+    // wide as the lines between the cells.
+    for (int col = 1; col < Grid().columnCount(); ++col) {
+        const QPoint from(at(grid.x() + col * colWidth + midCol), at(grid.y() + midRow));
+        const QList<QPair<int, int>> horizontal =
+            LinesCrossed(image, from, {0, 1}, at(rowHeight), around);
+        QCOMPARE(horizontal.size(), 1);
+        QCOMPARE(horizontal.front().second, width);
+    }
 }
 
 void TestStringGrid::enterMovesRight_data() {

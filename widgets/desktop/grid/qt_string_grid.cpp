@@ -2,12 +2,17 @@
 // The grid itself: its cells, their settings and rebuilding, and the mouse on them.
 #include "qt_string_grid.h"
 
+#include "contrast.h"
 #include "grid_cell_delegate.h"
+#include "qt_color.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 QtStringGrid::QtStringGrid(QWidget* parent)
@@ -23,6 +28,9 @@ QtStringGrid::QtStringGrid(QWidget* parent)
     horizontalHeader()->setDefaultSectionSize(DefaultColWidth + GridLineWidth);
     verticalHeader()->setDefaultSectionSize(DefaultRowHeight + GridLineWidth);
     setFrameShape(QFrame::NoFrame);
+    // Qt's own lines are a pixel of the layout wide, which at a fractional scale is one device
+    // pixel here and two there; the grid draws its lines itself, in the room Qt leaves them.
+    setGridStyle(Qt::NoPen);
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,6 +118,74 @@ void QtStringGrid::RebuildCells() {
         }
     }
     UpdateEditor();
+}
+
+void QtStringGrid::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (showGrid()) {
+        PaintGridLines();
+    }
+}
+
+QColor QtStringGrid::GridLineColor() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor styled = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QColor cells = palette().color(QPalette::Base);
+    if (styled != lineStyled || cells != lineCells) {
+        lineStyled = styled;
+        lineCells = cells;
+        lineShaded = ShadedFrom(styled, cells, contrast::NonTextRatio);
+    }
+    return lineShaded;
+}
+
+void QtStringGrid::PaintGridLines() {
+    if (columnCount() == 0 || rowCount() == 0) {
+        return;
+    }
+    QPainter painter(viewport());
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale) {
+        return;
+    }
+    // From here on in device pixels.
+    painter.setWorldTransform(toDevice.inverted());
+    const auto deviceX = [&toDevice](int x) { return qRound(toDevice.map(QPointF(x, 0)).x()); };
+    const auto deviceY = [&toDevice](int y) { return qRound(toDevice.map(QPointF(0, y)).y()); };
+    const int across = std::max(1, static_cast<int>(std::lround(toDevice.m11())));
+    const int down = std::max(1, static_cast<int>(std::lround(toDevice.m22())));
+
+    const bool rightToLeft = isRightToLeft();
+    const int lastCol = columnCount() - 1;
+    const int lastRow = rowCount() - 1;
+    const int left = rightToLeft ? columnViewportPosition(lastCol) : columnViewportPosition(0);
+    const int right = rightToLeft ? columnViewportPosition(0) + columnWidth(0)
+                                  : columnViewportPosition(lastCol) + columnWidth(lastCol);
+    const int top = rowViewportPosition(0);
+    const int bottom = rowViewportPosition(lastRow) + rowHeight(lastRow);
+    const QRect cells(QPoint(deviceX(left), deviceY(top)),
+                      QPoint(deviceX(right) - 1, deviceY(bottom) - 1));
+
+    // Each line's room, the last layout pixel of its section, covers one device pixel or two;
+    // the cells' colour fills it, and the line, as wide at every section, is drawn over it.
+    const QColor cellsColor = palette().color(QPalette::Base);
+    const QColor lineColor = GridLineColor();
+    for (int col = 0; col <= lastCol; ++col) {
+        const int start = columnViewportPosition(col) + (rightToLeft ? 0 : columnWidth(col) - 1);
+        const int from = deviceX(start);
+        painter.fillRect(QRect(from, cells.top(), deviceX(start + 1) - from, cells.height()),
+                         cellsColor);
+        painter.fillRect(QRect(from, cells.top(), across, cells.height()), lineColor);
+    }
+    for (int row = 0; row <= lastRow; ++row) {
+        const int start = rowViewportPosition(row) + rowHeight(row) - 1;
+        const int from = deviceY(start);
+        painter.fillRect(QRect(cells.left(), from, cells.width(), deviceY(start + 1) - from),
+                         cellsColor);
+        painter.fillRect(QRect(cells.left(), from, cells.width(), down), lineColor);
+    }
 }
 
 void QtStringGrid::mousePressEvent(QMouseEvent* event) {

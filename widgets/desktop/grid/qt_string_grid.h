@@ -83,9 +83,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void RebuildCells();
+    // The lines after each column and row, drawn whole device pixels wide at whole device pixels
+    // whatever the scale, in the style's colour shaded until it stands out from the cells.
+    void PaintGridLines();
+    QColor GridLineColor();
     void UpdateEditor();
     // Carries out the move the key makes, if it makes one.
     bool Move(grid_rules::GridKey key, const QLineEdit* keyEditor);
@@ -111,4 +116,9 @@ private:
     enum class PasteStep { Paste, Undo, Redo };
     void WritePaste(const grid_rules::PasteHistory::Write& write, PasteStep step);
     bool writingPaste = false;
+
+    // The last line colour worked out, and the style's colour and cells' colour it came from.
+    QColor lineStyled;
+    QColor lineCells;
+    QColor lineShaded;
 };
