@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void cellEditorNames();
     void cellEditorNamedOnReturn_data();
     void cellEditorNamedOnReturn();
+    void cellEditorAncestorsKnowTheirPlace();
     void fieldTextIsOneRussianRun_data();
     void fieldTextIsOneRussianRun();
     void resultLineIsAnnounced();
@@ -155,6 +157,33 @@ void TestAccessibility::cellEditorNamedOnReturn() {
     // Qt tells of the focus as the focus-in ends, with the name the editor has by then.
     QCOMPARE(QAccessible::queryAccessibleInterface(Grid().InplaceEditor())->text(QAccessible::Name),
              name);
+}
+
+void TestAccessibility::cellEditorAncestorsKnowTheirPlace() {
+    // A screen reader asks each ancestor of the focus for its index in its parent; Qt's table
+    // warns for a child it does not count, as the viewport the editor lies on.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("indexOfChild")));
+    form->StringGrid1->SetCol(3);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(Grid().InplaceEditor());
+    QStringList path;
+    while (node->object() != &Window()) {
+        QAccessibleInterface* parent = node->parent();
+        QVERIFY(parent != nullptr);
+        const int index = parent->indexOfChild(node);
+        path.push_back(QString::number(index));
+        QVERIFY2(index >= 0, qPrintable(path.join(QLatin1Char(' '))));
+        node = parent;
+    }
+    // The editor, the viewport it lies on, the grid.
+    QCOMPARE(path.size(), 3);
+    // Every part of the grid on the screen, which a screen reader may come to by the mouse too.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&Grid());
+    for (QWidget* part : Grid().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part);
+        if (part->isVisible() && accessible != nullptr && accessible->parent() == grid) {
+            grid->indexOfChild(accessible);
+        }
+    }
 }
 
 void TestAccessibility::fieldTextIsOneRussianRun_data() {
