@@ -7,7 +7,7 @@ import subprocess
 import sys
 import time
 
-from orca_speech import BUTTON_ROLES, ORCA_LOG, finish, heard, said, step, stop, wait_for
+from orca_speech import BUTTON_ROLES, ORCA_LOG, failures, finish, heard, said, step, stop, wait_for
 
 out_dir = sys.argv[1]
 CAPTION = "На место минимального массива записать сумму последних N элементов."
