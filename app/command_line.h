@@ -13,11 +13,12 @@ struct CommandLineAnswer {
     std::string error;
 };
 
-// --help and --version, looked for before Qt starts, so they need no display.
+// --help and --version, and any argument that is none of Qt's options, looked for before Qt
+// starts, so they need no display.
 std::optional<CommandLineAnswer> AnswerBeforeStart(std::span<char* const> arguments);
 
 // Whatever Qt left of the arguments once it has taken its own (-platform, -display, …): the
-// program takes none, so any is an error.
+// program takes none, so any is an error; one of Qt's options that this Qt does not take, say.
 std::optional<CommandLineAnswer> AnswerAfterStart(std::span<char* const> arguments);
 
 // Writes the answer where it belongs and returns its exit code.

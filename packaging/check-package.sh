@@ -93,7 +93,21 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-base-abi fonts-urw-base
     grep -qE "(^|, )$package$suffix( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 ok "Depends: $depends"
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
+recommends=$(field Recommends)
+# Qt's Wayland platform, and the package that holds Qt's SVG icon engine on this release: its own
+# qt6-svg-plugins where the archive has one, Qt's SVG library before that.
+svg_plugins=libqt6svg6
+if apt-cache show --no-all-versions qt6-svg-plugins >/dev/null 2>&1; then
+    svg_plugins=qt6-svg-plugins
+fi
+[ "$recommends" = "qt6-wayland, $svg_plugins" ] ||
+    fail "Recommends is '$recommends', not 'qt6-wayland, $svg_plugins'"
+# apt leaves out a recommended package it does not know without a word.
+for package in ${recommends//,/ }; do
+    apt-cache show --no-all-versions "$package" >/dev/null 2>&1 ||
+        fail "Recommends names $package, which apt does not know"
+done
+ok "Recommends: $recommends"
 # A misspelt or missing package name shows up as an unmet dependency.
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || {
     cat "$work/apt.log" >&2

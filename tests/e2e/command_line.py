@@ -24,6 +24,12 @@ NO_COMPOSITOR = {**NO_DISPLAY, "QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": 
 USAGE = re.compile(r"\AUsage: tailsum \[OPTION\]\n(.*\n)*.*--help.*\n(.*\n)*.*--version.*\n", re.M)
 VERSION = re.compile(r"\Atailsum \d+\.\d+\.\d+\n\Z")
 NEEDS_DISPLAY = re.compile(r"\Atailsum: needs a graphical display.*xvfb-run -a tailsum\n\Z")
+EMPTY = re.compile(r"\A\Z")
+
+
+def usage_error(what):
+    return re.compile(r"\Atailsum: " + re.escape(what) + r"; try 'tailsum --help'\n\Z")
+
 
 # name, arguments, environment, exit status, standard output, standard error
 CASES = [
@@ -32,13 +38,26 @@ CASES = [
     ("--help after a Qt option", ["-platform", "xcb", "--help"], NO_DISPLAY, 0, USAGE,
      re.compile(r"\A\Z")),
     ("--version", ["--version"], NO_DISPLAY, 0, VERSION, re.compile(r"\A\Z")),
-    ("an unknown option", ["--frobnicate"], OFFSCREEN, 2, re.compile(r"\A\Z"),
-     re.compile(r"\Atailsum: unknown option '--frobnicate'; try 'tailsum --help'\n\Z")),
-    ("an unknown short option", ["-q"], OFFSCREEN, 2, re.compile(r"\A\Z"),
-     re.compile(r"\Atailsum: unknown option '-q'; try 'tailsum --help'\n\Z")),
-    ("an argument the program does not take", ["numbers.txt"], OFFSCREEN, 2,
-     re.compile(r"\A\Z"),
-     re.compile(r"\Atailsum: unexpected argument 'numbers.txt'; try 'tailsum --help'\n\Z")),
+    # Told apart from Qt's own options before any display is looked for.
+    ("an unknown option, no display", ["--bogus"], NO_DISPLAY, 2, EMPTY,
+     usage_error("unknown option '--bogus'")),
+    ("an unknown option", ["--frobnicate"], OFFSCREEN, 2, EMPTY,
+     usage_error("unknown option '--frobnicate'")),
+    ("an unknown short option, no display", ["-q"], NO_DISPLAY, 2, EMPTY,
+     usage_error("unknown option '-q'")),
+    ("an argument the program does not take, no display", ["numbers.txt"], NO_DISPLAY, 2, EMPTY,
+     usage_error("unexpected argument 'numbers.txt'")),
+    ("an argument after --, no display", ["--", "numbers.txt"], NO_DISPLAY, 2, EMPTY,
+     usage_error("unexpected argument 'numbers.txt'")),
+    ("an unknown option after Qt's, no display", ["-platform", "xcb", "--bogus"], NO_DISPLAY, 2,
+     EMPTY, usage_error("unknown option '--bogus'")),
+    ("Qt's option without its value, no display", ["-display"], NO_DISPLAY, 2, EMPTY,
+     usage_error("no value after option '-display'")),
+    # Qt's own options pass, and only the display is missing then.
+    ("Qt's options, no display", ["-reverse", "--style", "fusion", "-stylesheet=x.qss"],
+     NO_DISPLAY, 1, EMPTY, NEEDS_DISPLAY),
+    ("Qt's option with a value like an option, no display", ["-qwindowtitle", "--bogus"],
+     NO_DISPLAY, 1, EMPTY, NEEDS_DISPLAY),
     ("no display at all", [], NO_DISPLAY, 1, re.compile(r"\A\Z"), NEEDS_DISPLAY),
     ("an X display with no server", [], NO_SERVER, 1, re.compile(r"\A\Z"), NEEDS_DISPLAY),
     ("a Wayland display with no compositor", [], NO_COMPOSITOR, 1, re.compile(r"\A\Z"),

@@ -7,7 +7,7 @@ import subprocess
 import sys
 import time
 
-from orca_speech import BUTTON_ROLES, ORCA_LOG, finish, heard, said, step, stop, wait_for
+from orca_speech import BUTTON_ROLES, ORCA_LOG, failures, finish, heard, said, step, stop, wait_for
 
 out_dir = sys.argv[1]
 CAPTION = "На место минимального массива записать сумму последних N элементов."
@@ -27,6 +27,12 @@ try:
         raise SystemExit(f"FAIL: the window was not read; Orca said {said()[since:]}")
     print(f"ok   the window opens: {said()[since:]}")
     time.sleep(1)
+    # The cell's editor stays open while the focus is away: back in it, the cell is read with
+    # the text typed before leaving, not as the blank it was when the editor opened.
+    step("typing 5 and Ctrl+Tab out of the grid", ["type:5", "ctrl+Tab"],
+         [tuple(f"Вычислить {r}" for r in BUTTON_ROLES)])
+    step("Shift+Tab back onto 5", ["shift+Tab"], ["Столбец 1", "5 selected"],
+         unexpected=["пусто"])
     # Each cell is read on arrival with its column and its whole text, or as blank.
     step("typing 5 and Enter", ["type:5", "Return"], ["Столбец 2, пусто"])
     step("typing 8 and Tab", ["type:8", "Tab"], ["Столбец 3, пусто"])
@@ -59,5 +65,15 @@ try:
     step("Еще раз", ["space"], ["пусто"])
 finally:
     stop(program)
+
+# Qt warns on standard error when a screen reader asks its table for the index of a child it does
+# not count; each such question is one the reader got no answer to.
+with open(os.path.join(out_dir, "tailsum.log"), encoding="utf-8", errors="replace") as log:
+    warned = [line.rstrip("\n") for line in log if "indexOfChild" in line]
+if warned:
+    failures.append("the program's standard error")
+    print(f"FAIL the program wrote {len(warned)} indexOfChild warnings, the first {warned[0]!r}")
+else:
+    print("ok   the program's standard error holds no indexOfChild warning")
 
 finish("orca end-to-end")

@@ -49,6 +49,12 @@ dbus-run-session -- bash -c '
         status=1
     fi
     kill "$TAILSUM_PID" 2>/dev/null || true
+    # Qt warns when a screen reader asks its table for a child it does not count.
+    if grep -q indexOfChild "$3/tailsum.log"; then
+        echo "e2e: FAIL: the program wrote $(grep -c indexOfChild "$3/tailsum.log") indexOfChild" \
+            "warnings; the program log: $3/tailsum.log" >&2
+        status=1
+    fi
     exit "$status"
 ' e2e "$program" "$here" "$out_dir" 2> >(grep -v 'Failed to set fd limit' >&2) || status=$?
 if [ "$status" -ne 0 ]; then

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +22,9 @@ private Q_SLOTS:
     void screenReaderRoles();
     void cellEditorNames_data();
     void cellEditorNames();
+    void cellEditorNamedOnReturn_data();
+    void cellEditorNamedOnReturn();
+    void cellEditorAncestorsKnowTheirPlace();
     void fieldTextIsOneRussianRun_data();
     void fieldTextIsOneRussianRun();
     void resultLineIsAnnounced();
@@ -93,6 +97,93 @@ void TestAccessibility::cellEditorNames() {
     QCOMPARE(editor->text(QAccessible::Name), name);
     QCOMPARE(editor->role(), QAccessible::EditableText);
     QVERIFY(editor->state().editable);
+}
+
+void TestAccessibility::cellEditorNamedOnReturn_data() {
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    // The editor of the current cell stays open while the focus is elsewhere; it was named as
+    // the cell was when it opened.
+    QTest::newRow("7 typed, Ctrl+Tab out, Shift+Tab back") << false << "shift+tab"
+                                                           << "Столбец 1";
+    QTest::newRow("7 typed, Ctrl+Tab out, clicked") << false << "click"
+                                                    << "Столбец 1";
+    QTest::newRow("7 typed, Ctrl+Tab out, Tab round") << false << "tab"
+                                                      << "Столбец 1";
+    QTest::newRow("7 typed, → and ←") << false << "arrows"
+                                      << "Столбец 1";
+    QTest::newRow("emptied, Ctrl+Tab out, Shift+Tab back") << true << "shift+tab"
+                                                           << "Столбец 1, пусто";
+    QTest::newRow("emptied, Ctrl+Tab out, clicked") << true << "click"
+                                                    << "Столбец 1, пусто";
+}
+
+void TestAccessibility::cellEditorNamedOnReturn() {
+    QFETCH(bool, emptied);
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    form->StringGrid1->SetCells(1, 0, emptied ? "5" : "");
+    form->StringGrid1->SetCol(2);
+    form->StringGrid1->SetCol(1);
+    QCOMPARE(QApplication::focusWidget(), Grid().InplaceEditor());
+    if (emptied) {
+        QTest::keyClick(Grid().InplaceEditor(), Qt::Key_Backspace);
+    } else {
+        TypeText(Grid().InplaceEditor(), QStringLiteral("7"));
+    }
+    QCOMPARE(Cell(1), emptied ? QString() : QStringLiteral("7"));
+    QLineEdit* editor = Grid().InplaceEditor();
+    if (way == QStringLiteral("arrows")) {
+        QTest::keyClick(editor, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    } else {
+        QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), &ComputeButton());
+        if (way == QStringLiteral("shift+tab")) {
+            QTest::keyClick(&ComputeButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (way == QStringLiteral("click")) {
+            QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+        } else {
+            // Round the rest of the form and into the grid again.
+            for (int controls = 0; controls < 8 && QApplication::focusWidget() != editor;
+                 ++controls) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+        }
+    }
+    QCOMPARE(Grid().Col(), 1);
+    QCOMPARE(QApplication::focusWidget(), Grid().InplaceEditor());
+    // Qt tells of the focus as the focus-in ends, with the name the editor has by then.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Grid().InplaceEditor())->text(QAccessible::Name),
+             name);
+}
+
+void TestAccessibility::cellEditorAncestorsKnowTheirPlace() {
+    // A screen reader asks each ancestor of the focus for its index in its parent; Qt's table
+    // warns for a child it does not count, as the viewport the editor lies on.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("indexOfChild")));
+    form->StringGrid1->SetCol(3);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(Grid().InplaceEditor());
+    QStringList path;
+    while (node->object() != &Window()) {
+        QAccessibleInterface* parent = node->parent();
+        QVERIFY(parent != nullptr);
+        const int index = parent->indexOfChild(node);
+        path.push_back(QString::number(index));
+        QVERIFY2(index >= 0, qPrintable(path.join(QLatin1Char(' '))));
+        node = parent;
+    }
+    // The editor, the viewport it lies on, the grid.
+    QCOMPARE(path.size(), 3);
+    // Every part of the grid on the screen, which a screen reader may come to by the mouse too.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&Grid());
+    for (QWidget* part : Grid().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(part);
+        if (part->isVisible() && accessible != nullptr && accessible->parent() == grid) {
+            grid->indexOfChild(accessible);
+        }
+    }
 }
 
 void TestAccessibility::fieldTextIsOneRussianRun_data() {

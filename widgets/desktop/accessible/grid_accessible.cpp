@@ -1,7 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid_accessible.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QModelIndex>
+
+namespace {
+
+QAccessibleInterface* ItemViewPartAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("QWidget")) {
+        return nullptr;
+    }
+    auto* part = qobject_cast<QWidget*>(object);
+    if (part == nullptr || qobject_cast<QAbstractItemView*>(part->parentWidget()) == nullptr ||
+        !part->objectName().startsWith(QLatin1String("qt_scrollarea_"))) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(part, QAccessible::Pane);
+}
+
+} // namespace
 
 QString GridCellAccessibleName(const QModelIndex& cell, int cellRows) {
     // Numbered as Cells() numbers them, the fixed columns counted.
@@ -13,4 +32,8 @@ QString GridCellAccessibleName(const QModelIndex& cell, int cellRows) {
         name += QStringLiteral(", пусто");
     }
     return name;
+}
+
+void InstallItemViewAccessible() {
+    QAccessible::installFactory(ItemViewPartAccessible);
 }

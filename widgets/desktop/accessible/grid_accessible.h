@@ -9,3 +9,9 @@ class QModelIndex;
 // row too when the grid has more than one row of cells (`cellRows`, its rows less the fixed
 // ones), and "пусто" for an empty cell, so a blank cell is heard as blank and not as nothing.
 QString GridCellAccessibleName(const QModelIndex& cell, int cellRows);
+
+// Screen readers ask for the index of every ancestor of the focus in its parent. Qt's table counts
+// its cells, headers and corner as its children, but not the viewport the cell editor lies on nor
+// the scroll bars' holders, and writes a warning for each such question. These are told as
+// panes, which the table places without a word, and which screen readers pass over as layout.
+void InstallItemViewAccessible();

@@ -85,6 +85,14 @@ void TGridCellDelegate::initStyleOption(QStyleOptionViewItem* option,
     }
 }
 
+void TGridCellDelegate::NameEditor(QLineEdit& editor, const QModelIndex& cell) const {
+    const QString name = GridCellAccessibleName(cell, grid->RowCount() - grid->FixedRows());
+    // An equal name set again would still be told to screen readers as a change.
+    if (editor.accessibleName() != name) {
+        editor.setAccessibleName(name);
+    }
+}
+
 QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                          const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
@@ -99,7 +107,7 @@ QWidget* TGridCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
                 }
             });
 
-    editor->setAccessibleName(GridCellAccessibleName(index, grid->RowCount() - grid->FixedRows()));
+    NameEditor(*editor, index);
     grid->EditorCreated(editor);
     return editor;
 }
@@ -152,6 +160,11 @@ bool TGridCellDelegate::eventFilter(QObject* watched, QEvent* event) {
         }
         // A press gives the focus before it arrives itself: here, or at the grid's viewport.
         focusedByPress = reason == Qt::MouseFocusReason;
+        // The editor stays open while the focus is away, and its text may have changed since it
+        // was named: Qt tells of the focus after this, with the name it has by then.
+        if (line == grid->InplaceEditor()) {
+            NameEditor(*line, grid->currentIndex());
+        }
         RetellFocus(*line);
     }
     if (watched == gridViewport && event->type() == QEvent::MouseButtonPress) {

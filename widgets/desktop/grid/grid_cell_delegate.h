@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QLineEdit;
 class QtStringGrid;
 
 // A cell's text for a tooltip: plain, as typed, in lines that fit a screen.
@@ -29,6 +30,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a screen reader calls the editor of the cell: named when it opens and again on every
+    // focus-in, as its text decides whether it is blank.
+    void NameEditor(QLineEdit& editor, const QModelIndex& cell) const;
+
     QtStringGrid* grid;
     // Kept, so events that come while the grid is being destroyed never ask it for it.
     const QObject* gridViewport;

@@ -7,6 +7,7 @@
 #include "error_text.h"
 #include "font_stand_ins.h"
 #include "form_peer.h"
+#include "grid_accessible.h"
 #include "line_edit_accessible.h"
 #include "platform_start.h"
 #include "program_identity.h"
@@ -22,6 +23,7 @@ TApplication::Peer::Peer(int& argc, char** argv)
     : QApplication(argc, argv) {
     InstallFontSubstitutions();
     InstallLineEditAccessible();
+    InstallItemViewAccessible();
     IdentifyProgram();
     // The window is Russian whatever the system's language, and so are Qt's own texts in it.
     // A build that carries them inside (Windows) has no Qt folder of its own to look in.
