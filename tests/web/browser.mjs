@@ -18,10 +18,17 @@ export const chromiumFlags = [
   '--metrics-recording-only',
 ];
 
+// Chromium's sandbox refuses to run as root; a user keeps it.
+const chromiumArgs = () => (runsAsRoot ? ['--no-sandbox', ...chromiumFlags] : chromiumFlags);
+
 export async function launch() {
-  // Chromium's sandbox refuses to run as root; a user keeps it.
-  const args = runsAsRoot ? ['--no-sandbox', ...chromiumFlags] : chromiumFlags;
-  return chromium.launch({ executablePath: chromiumPath, args, timeout: 60000 });
+  return chromium.launch({ executablePath: chromiumPath, args: chromiumArgs(), timeout: 60000 });
+}
+
+// A browser with a profile in `folder`, as a user's is: what Chromium installs as a program must
+// not be in an incognito context, as the contexts of launch() are.
+export async function launchWithProfile(folder, options = {}) {
+  return chromium.launchPersistentContext(folder, { executablePath: chromiumPath, args: chromiumArgs(), timeout: 60000, ...options });
 }
 
 // Waits (bounded) for the form to be made; returns globalThis.tailsumReady (ms after navigation).
