@@ -67,6 +67,8 @@ export async function serverStoppedReload(d, engine, folder) {
   const took = Date.now() - started;
   if (!check(`${engine}: with the server stopped, the page opens again and makes the form`, ready.ok,
              ready.ok ? '' : 'not ready within 60 s')) return;
+  const from = await d.run(() => navigator.serviceWorker.controller?.state ?? null);
+  check(`${engine}: the page opened again is the worker's (it controls it)`, from === 'activated', String(from));
   const readyAt = await d.run(() => globalThis.tailsumReady);
   console.log(`-- figure: ${engine}: reload with the server stopped: form made ${Math.round(readyAt)} ms after navigation (${took} ms as the driver saw it)`);
   const shown = await compute(d);
