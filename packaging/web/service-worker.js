@@ -12,8 +12,10 @@ const cacheName = prefix + build;
 self.addEventListener("install", (event) => {
     event.waitUntil((async () => {
         const cache = await caches.open(cacheName);
-        // Past the HTTP cache: the files must be the ones this build hashed.
-        await cache.addAll(["./", ...files].map((file) => new Request(file, { cache: "reload" })));
+        // Each checked with the server (a copy the page has just loaded comes back as "not
+        // modified", not again): the files must be the ones this build hashed, not older ones a
+        // host's long cache headers kept.
+        await cache.addAll(["./", ...files].map((file) => new Request(file, { cache: "no-cache" })));
         await self.skipWaiting();
     })());
 });
