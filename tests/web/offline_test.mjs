@@ -134,7 +134,10 @@ try {
         console.log(`-- figure: the cache "${k.name}" holds ${k.entries.length} entries, ${(k.bytes / 1024).toFixed(1)} KiB: ${k.entries.join(', ')}`);
       }
 
-      // The network off: the reload comes from the worker's cache.
+      // The network off for the page, and the HTTP cache emptied, so its files come through the
+      // worker. Playwright's offline does not reach the worker's own fetches: the reload with the
+      // server stopped, below, is the one only the worker's cache can pass.
+      await cdp.send('Network.clearBrowserCache');
       await context.setOffline(true);
       for (const [how, go] of [['with the network off', () => page.reload()],
                                ['with the network off, opened afresh', () => page.goto(server.url)]]) {
@@ -184,13 +187,13 @@ try {
       const index = path.join(copy, 'index.html');
       const changed = fs.readFileSync(index, 'utf8').replace('<h1>', '<h1 data-build="next">');
       fs.writeFileSync(index, changed);
-      for (const suffix of ['.gz', '.br']) fs.rmSync(`${index}${suffix}`);
+      for (const suffix of ['.gz', '.br']) fs.rmSync(`${index}${suffix}`, { force: true });
       const worker = path.join(copy, 'service-worker.js');
       const before = fs.readFileSync(worker, 'utf8');
       const after = before.replace(/const build = "([^"]*)-[0-9a-f]{16}";/, 'const build = "$1-0123456789abcdef";');
       check('the copy\'s worker has a build key to change', after !== before);
       fs.writeFileSync(worker, after);
-      for (const suffix of ['.gz', '.br']) fs.rmSync(`${worker}${suffix}`);
+      for (const suffix of ['.gz', '.br']) fs.rmSync(`${worker}${suffix}`, { force: true });
 
       const updateStarted = Date.now();
       await page.reload();
@@ -213,6 +216,7 @@ try {
       await waitReady(d);
       const next = await page.evaluate(() => document.querySelector('h1').dataset.build ?? null);
       check('the visit after runs the new files', next === 'next', String(next));
+      await (await context.newCDPSession(page)).send('Network.clearBrowserCache');
       await context.setOffline(true);
       await page.reload();
       const ready = await waitReady(d);
