@@ -32,9 +32,10 @@ TAILSUM_WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64
 # Two builds compared byte for byte: a second clone, a shifted clock, and what tells them apart.
 TAILSUM_REPRODUCIBLE_PACKAGES=(git faketime diffoscope-minimal)
 # The web page, built with Debian's emscripten: the fonts cut from Debian's by fontTools, the
-# text files compressed, the zip, and GoogleTest's sources for the core tests under node.
+# text files compressed, the icons drawn by rsvg-convert, the zip, and GoogleTest's sources for
+# the core tests under node.
 TAILSUM_WEB_PACKAGES=(cmake ninja-build emscripten nodejs python3 python3-fonttools python3-brotli
-    fonts-liberation2 fonts-urw-base35 brotli gzip zip googletest git)
+    fonts-liberation2 fonts-urw-base35 brotli gzip zip googletest git librsvg2-bin)
 # Its tests in headless Chromium, then in Firefox ESR and WebKitGTK on a private X display; Orca
 # reads the page in Firefox ESR and in Chromium there, as it reads the program.
 TAILSUM_WEB_TEST_PACKAGES=(chromium nodejs python3 xvfb xdotool xclip x11-utils imagemagick openbox

@@ -76,7 +76,8 @@ require_page() {
 
 # The core's and the widget rules' tests under node (its own fetch would make emscripten's loader
 # fetch a file path),
-# then the page driven in headless Chromium, its screenshots kept in build/web-test, then Orca
+# then the page driven in headless Chromium, its screenshots kept in build/web-test, the page
+# installed and offline there, then Orca
 # reading the page in Chromium on a private X display.
 test_page() {
     require_page
@@ -89,6 +90,8 @@ test_page() {
     start_server "$out/server.log"
     timeout 300 node tests/web/page_test.mjs "$page_url" "$out/screenshots"
     stop_server
+    # Installed and offline: the test serves the page itself, to stop the server under it.
+    timeout 300 node tests/web/offline_test.mjs build/web "$out/offline"
     # Orca with the page in Firefox ESR and in Chromium, by keys only, as the program's own Orca
     # test does.
     TAILSUM_BROWSER=firefox timeout 600 tests/e2e/run_orca.sh build/web "$out/orca-firefox" \
@@ -112,7 +115,7 @@ browser_page() {
         source scripts/x_display.sh
         trap x_display_stop EXIT
         x_display_start "$out" 1000x700
-        timeout 300 node "tests/web/$test" "$page_url" "$out/$name"
+        timeout 300 node "tests/web/$test" "$page_url" "$out/$name" build/web
     )
     stop_server
 }

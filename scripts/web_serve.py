@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the web page's folder on 127.0.0.1 as a static host would: .wasm as application/wasm,
-and a file's precompressed .br or .gz copy to a browser that accepts it.
+and a file's precompressed .br or .gz copy to a browser that accepts it, with an ETag so a copy
+the browser holds comes back "not modified".
 Usage: web_serve.py FOLDER [PORT]   (PORT 0 picks a free one); prints the address once listening.
 TAILSUM_SERVE_LINE=KBIT/S,MS makes it a slow line: every response waits MS milliseconds before
 its body starts, and all of them together send at most KBIT/S kilobits a second."""
@@ -20,6 +21,9 @@ TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".woff2": "font/woff2",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
 }
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 
@@ -52,6 +56,8 @@ class SlowLine:
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     line = None
+    # As hosts answer: kept-alive connections, and ETags, which browsers take only from HTTP/1.1.
+    protocol_version = "HTTP/1.1"
 
     def copyfile(self, source, outputfile):
         if self.line is None:
@@ -76,6 +82,18 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             if name in accepted and os.path.isfile(path + suffix):
                 encoding, served = name, path + suffix
                 break
+        # A copy the browser holds is checked by its tag, as static hosts do, so a service
+        # worker keeping what the page has just loaded is sent "not modified". The tag is the
+        # file's time to the nanosecond and size: a file rewritten within a second gets a new one.
+        stat = os.stat(served)
+        tag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+        if tag in (part.strip() for part in self.headers.get("If-None-Match", "").split(",")):
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return None
         body = open(served, "rb")
         self.send_response(200)
         self.send_header("Content-Type", kind)
@@ -83,6 +101,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
+        self.send_header("ETag", tag)
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         return body

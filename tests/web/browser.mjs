@@ -18,11 +18,20 @@ export const chromiumFlags = [
   '--metrics-recording-only',
 ];
 
-export async function launch(extraFlags = []) {
-  // Chromium's sandbox refuses to run as root; a user keeps it.
+// Chromium's sandbox refuses to run as root; a user keeps it.
+const chromiumArgs = (extraFlags = []) => {
   const flags = [...chromiumFlags, ...extraFlags];
-  const args = runsAsRoot ? ['--no-sandbox', ...flags] : flags;
-  return chromium.launch({ executablePath: chromiumPath, args, timeout: 60000 });
+  return runsAsRoot ? ['--no-sandbox', ...flags] : flags;
+};
+
+export async function launch(extraFlags = []) {
+  return chromium.launch({ executablePath: chromiumPath, args: chromiumArgs(extraFlags), timeout: 60000 });
+}
+
+// A browser with a profile in `folder`, as a user's is: what Chromium installs as a program must
+// not be in an incognito context, as the contexts of launch() are.
+export async function launchWithProfile(folder, options = {}) {
+  return chromium.launchPersistentContext(folder, { executablePath: chromiumPath, args: chromiumArgs(), timeout: 60000, ...options });
 }
 
 // Waits (bounded) for the form to be made; returns globalThis.tailsumReady (ms after navigation).

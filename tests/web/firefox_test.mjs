@@ -2,20 +2,22 @@
 // The tour (tour.mjs) in Debian's Firefox ESR, driven through its own Marionette protocol:
 // real key and pointer events from WebDriver actions. Headless, or on the X display in DISPLAY
 // when there is one. The system clipboard is reached from Firefox's own chrome scope.
-// Usage: node firefox_test.mjs URL OUT-DIR
+// Then, given the page's folder, the page kept for offline use (offline.mjs).
+// Usage: node firefox_test.mjs URL OUT-DIR [PAGE-FOLDER]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { check, finish } from './form.mjs';
+import { serverStoppedReload } from './offline.mjs';
 import { tour } from './tour.mjs';
 import { viewChecks } from './view_checks.mjs';
 import { MarionetteSession, webDriverDriver } from './webdriver.mjs';
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, pageFolder] = process.argv.slice(2);
 if (!url || !outDir) {
-  console.error('usage: node firefox_test.mjs URL OUT-DIR');
+  console.error('usage: node firefox_test.mjs URL OUT-DIR [PAGE-FOLDER]');
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
@@ -100,6 +102,15 @@ try {
     }
   }
   await zoom(1);
+  if (pageFolder) {
+    const o = Date.now();
+    try {
+      await serverStoppedReload(driver, 'firefox', pageFolder);
+    } catch (error) {
+      check('the offline check ran to its end', false, `${error.stack ?? error}\nFirefox's last errors: ${browserErrors}`);
+    }
+    console.log(`-- offline: ${((Date.now() - o) / 1000).toFixed(1)} s`);
+  }
 } catch (error) {
   check('Firefox started and took a session', false, `${error.stack ?? error}\nFirefox's last errors: ${browserErrors}`);
 } finally {

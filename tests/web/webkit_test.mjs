@@ -2,17 +2,19 @@
 // The tour (tour.mjs) in WebKitGTK's MiniBrowser, driven through Debian's WebKitWebDriver (W3C
 // WebDriver over HTTP): real key and pointer events from WebDriver actions. On the X display in
 // DISPLAY, or on a private Xvfb started here; the system clipboard through xclip on it.
-// Usage: node webkit_test.mjs URL OUT-DIR
+// Then, given the page's folder, the page kept for offline use (offline.mjs).
+// Usage: node webkit_test.mjs URL OUT-DIR [PAGE-FOLDER]
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import { check, finish, sleep } from './form.mjs';
+import { serverStoppedReload } from './offline.mjs';
 import { tour } from './tour.mjs';
 import { HttpSession, webDriverDriver } from './webdriver.mjs';
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, pageFolder] = process.argv.slice(2);
 if (!url || !outDir) {
-  console.error('usage: node webkit_test.mjs URL OUT-DIR');
+  console.error('usage: node webkit_test.mjs URL OUT-DIR [PAGE-FOLDER]');
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
@@ -104,6 +106,15 @@ try {
     check('the tour ran to its end', false, `${error.stack ?? error}\nthe driver's last output: ${browserErrors}`);
   }
   console.log(`-- the tour: ${((Date.now() - t) / 1000).toFixed(1)} s`);
+  if (pageFolder) {
+    const o = Date.now();
+    try {
+      await serverStoppedReload(driver, 'webkit', pageFolder);
+    } catch (error) {
+      check('the offline check ran to its end', false, `${error.stack ?? error}\nthe driver's last output: ${browserErrors}`);
+    }
+    console.log(`-- offline: ${((Date.now() - o) / 1000).toFixed(1)} s`);
+  }
 } catch (error) {
   check('WebKit started and took a session', false, `${error.stack ?? error}\nthe driver's last output: ${browserErrors}`);
 } finally {
