@@ -204,9 +204,11 @@ int main(int argc, char* argv[]) {
                                        ? static_cast<double>(f.boxPeakKiB - base.boxPeakKiB) *
                                              1024.0 / static_cast<double>(characters)
                                        : 0.0;
+            // The box alone pastes nothing.
+            const double pasteRatio = base.pasteMs > 0 ? f.pasteMs / base.pasteMs : 0.0;
             std::printf("%-6s %10ld %9.1f %6.1fx %8ld KiB %9.1f %7.1f %8ld KiB %6.1fx %5ld MiB\n",
-                        field, characters, f.pasteMs, f.pasteMs / base.pasteMs, f.pastePeakKiB,
-                        perChar, f.boxMs, f.boxPeakKiB,
+                        field, characters, f.pasteMs, pasteRatio, f.pastePeakKiB, perChar, f.boxMs,
+                        f.boxPeakKiB,
                         static_cast<double>(f.boxPeakKiB) / static_cast<double>(base.boxPeakKiB),
                         f.heldKiB / 1024);
             std::fflush(stdout);
