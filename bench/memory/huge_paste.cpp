@@ -51,21 +51,32 @@ public:
     long peakKiB = 0;
     long heldKiB = 0;
 
+    BoxWatch() {
+        closeSoon.setSingleShot(true);
+        closeSoon.setInterval(0);
+        QObject::connect(&closeSoon, &QTimer::timeout, this, [this] {
+            heldKiB = StatusKiB("VmRSS");
+            peakKiB = StatusKiB("VmHWM");
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && shownMs < 0) {
             QWidget* box = QApplication::activeModalWidget();
             if (box != nullptr && static_cast<QWidget*>(watched)->window() == box) {
                 shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-                QTimer::singleShot(0, box, [this, box] {
-                    heldKiB = StatusKiB("VmRSS");
-                    peakKiB = StatusKiB("VmHWM");
-                    box->close();
-                });
+                closeSoon.start();
             }
         }
         return false;
     }
+
+private:
+    QTimer closeSoon;
 };
 
 void Ctrl(QWidget& target, Qt::Key key) {
