@@ -5,6 +5,7 @@
 #include "error_box.h"
 #include "form_test.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -119,6 +120,7 @@ void TestErrorBox::errorBoxShowsWholeText_data() {
 void TestErrorBox::errorBoxShowsWholeText() {
     QFETCH(QString, text);
     std::optional<QString> last;
+    QString read;
     QString partCopied;
     QString partShown;
     int unevenLines = -1;
@@ -134,6 +136,11 @@ void TestErrorBox::errorBoxShowsWholeText() {
         view->selectAll();
         view->copy();
         last = QApplication::clipboard()->text();
+        // And a screen reader reads the message itself, not the view's breaks.
+        if (QAccessibleTextInterface* reader =
+                QAccessible::queryAccessibleInterface(view)->textInterface()) {
+            read = reader->text(0, reader->characterCount());
+        }
         // A part of it, across the breaks of a long paragraph's lines.
         QTextCursor part(view->document());
         part.setPosition(3);
@@ -169,6 +176,8 @@ void TestErrorBox::errorBoxShowsWholeText() {
     QVERIFY(last.has_value());
     QCOMPARE(last->size(), text.size());
     QVERIFY(*last == text);
+    QCOMPARE(read.size(), text.size());
+    QVERIFY(read == text);
     if (!text.contains(QLatin1Char('\n'))) {
         QCOMPARE(partCopied, partShown);
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_view.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QMimeData>
 #include <QTextCursor>
 #include <algorithm>
@@ -48,7 +51,123 @@ private:
     std::vector<float> widths;
 };
 
+// A screen reader is given the message as it is, its offsets the message's own, not the view's
+// text with the breaks of its long paragraphs.
+class TMessageViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TMessageViewAccessible(TMessageView* view)
+        : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? View()->Message() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        const QTextCursor cursor = View()->textCursor();
+        if (selectionIndex == 0 && cursor.hasSelection()) {
+            *startOffset = Offset(cursor.selectionStart());
+            *endOffset = Offset(cursor.selectionEnd());
+        }
+    }
+    int selectionCount() const override { return View()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) {
+            QTextCursor cursor = View()->textCursor();
+            cursor.clearSelection();
+            View()->setTextCursor(cursor);
+        }
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) {
+            QTextCursor cursor = View()->textCursor();
+            cursor.setPosition(View()->ViewPosition(startOffset));
+            cursor.setPosition(View()->ViewPosition(endOffset), QTextCursor::KeepAnchor);
+            View()->setTextCursor(cursor);
+        }
+    }
+    int cursorPosition() const override { return Offset(View()->textCursor().position()); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = View()->textCursor();
+        cursor.setPosition(View()->ViewPosition(position));
+        View()->setTextCursor(cursor);
+    }
+    QString text(int startOffset, int endOffset) const override {
+        const QString& message = View()->Message();
+        const qsizetype from = std::clamp<qsizetype>(startOffset, 0, message.size());
+        const qsizetype to = std::clamp<qsizetype>(endOffset, from, message.size());
+        return message.sliced(from, to - from);
+    }
+    int characterCount() const override { return static_cast<int>(View()->Message().size()); }
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(View()->document());
+        cursor.setPosition(View()->ViewPosition(offset));
+        const QRect caret = View()->cursorRect(cursor);
+        const QString& message = View()->Message();
+        const int width = offset >= 0 && offset < message.size()
+                              ? View()->fontMetrics().horizontalAdvance(message[offset])
+                              : 0;
+        return {View()->viewport()->mapToGlobal(caret.topLeft()), QSize(width, caret.height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint at = View()->viewport()->mapFromGlobal(point);
+        return Offset(View()->cursorForPosition(at).position());
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override {
+        setCursorPosition(startIndex);
+        View()->ensureCursorVisible();
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        // One run over the whole text: it has one font and one language.
+        *startOffset = 0;
+        *endOffset = std::max(characterCount(), offset);
+        return QStringLiteral("language:") +
+               View()->locale().name().replace(QLatin1Char('_'), QLatin1Char('-')) +
+               QLatin1Char(';');
+    }
+
+private:
+    TMessageView* View() const { return static_cast<TMessageView*>(widget()); }
+    int Offset(int position) const { return static_cast<int>(View()->MessageOffset(position)); }
+};
+
+QAccessibleInterface* MessageViewAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QPlainTextEdit")) {
+        if (auto* view = dynamic_cast<TMessageView*>(object)) {
+            return new TMessageViewAccessible(view);
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+TMessageView::TMessageView(QWidget* parent)
+    : QPlainTextEdit(parent) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MessageViewAccessible);
+        return true;
+    }();
+    (void)accessibleInstalled;
+}
 
 void TMessageView::SetMessage(const QString& text) {
     message = text;
@@ -112,6 +231,21 @@ qsizetype TMessageView::MessageOffset(int position) const {
     };
     return std::clamp<qsizetype>(position - before(inserted) + before(collapsed), 0,
                                  message.size());
+}
+
+int TMessageView::ViewPosition(qsizetype offset) const {
+    // The first place in the view at or after the message's offset.
+    qsizetype low = 0;
+    qsizetype high = document()->characterCount() - 1;
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (MessageOffset(static_cast<int>(middle)) < offset) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return static_cast<int>(low);
 }
 
 QString TMessageView::MessageText(int from, int to) const {
