@@ -5,10 +5,14 @@
 #include "error_box.h"
 #include "form_test.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <array>
@@ -103,11 +107,23 @@ void TestErrorBox::errorBoxShowsWholeText_data() {
     QTest::newRow("1 MiB") << QLatin1Char('\'') + QString(1 << 20, QLatin1Char('7')) +
                                   QStringLiteral("' is not a valid integer value.");
     QTest::newRow("many lines") << QStringLiteral("line\n").repeated(500) + QStringLiteral("end.");
+    // Shown as lines broken to the view's width: copying still gives the message as it is.
+    QTest::newRow("long paragraphs, CRLF between")
+        << QString(100000, QLatin1Char('7')) + QStringLiteral("\r\n") +
+               QString(70000, QLatin1Char('8')) + QStringLiteral("\r\nend.");
+    QTest::newRow("long paragraph of words and pairs")
+        << QStringLiteral("12 \U0001F600\u0301 abc ").repeated(20000);
+    QTest::newRow("50 MiB") << QLatin1Char('\'') + QString(50 << 20, QLatin1Char('7')) +
+                                   QStringLiteral("' is not a valid integer value.");
 }
 
 void TestErrorBox::errorBoxShowsWholeText() {
     QFETCH(QString, text);
     std::optional<QString> last;
+    QString read;
+    QString partCopied;
+    QString partShown;
+    int unevenLines = -1;
     bool fitsScreen = false;
     bool scrollsToEnd = false;
     std::optional<std::array<QSize, 3>> sizes;
@@ -117,7 +133,34 @@ void TestErrorBox::errorBoxShowsWholeText() {
             return;
         }
         QPlainTextEdit* view = box->TextView();
-        last = view->toPlainText();
+        view->selectAll();
+        view->copy();
+        last = QApplication::clipboard()->text();
+        // And a screen reader reads the message itself, not the view's breaks.
+        if (QAccessibleTextInterface* reader =
+                QAccessible::queryAccessibleInterface(view)->textInterface()) {
+            read = reader->text(0, reader->characterCount());
+        }
+        // A part of it, across the breaks of a long paragraph's lines.
+        QTextCursor part(view->document());
+        part.setPosition(3);
+        part.setPosition(std::min(12003, view->document()->characterCount() - 1),
+                         QTextCursor::KeepAnchor);
+        view->setTextCursor(part);
+        view->copy();
+        partCopied = QApplication::clipboard()->text();
+        partShown = part.selectedText();
+        partShown.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator);
+        // Each line the box breaks a paragraph into fits the view: Qt wraps none of them again.
+        unevenLines = 0;
+        for (QTextBlock block = view->cursorForPosition(QPoint(0, 0)).block();
+             block.isValid() && block.layout() && block.layout()->lineCount() > 0;
+             block = block.next()) {
+            const auto breaks = static_cast<int>(block.text().count(QChar::LineSeparator));
+            if (breaks > 0) {
+                unevenLines += block.layout()->lineCount() - breaks - 1;
+            }
+        }
         sizes = {box->size(), box->minimumSize(), box->maximumSize()};
         fitsScreen = box->screen()->availableGeometry().contains(box->frameGeometry()) &&
                      box->OkButton()->isVisible() &&
@@ -133,6 +176,12 @@ void TestErrorBox::errorBoxShowsWholeText() {
     QVERIFY(last.has_value());
     QCOMPARE(last->size(), text.size());
     QVERIFY(*last == text);
+    QCOMPARE(read.size(), text.size());
+    QVERIFY(read == text);
+    if (!text.contains(QLatin1Char('\n'))) {
+        QCOMPARE(partCopied, partShown);
+    }
+    QCOMPARE(unevenLines, 0);
     QVERIFY(fitsScreen);
     QVERIFY(scrollsToEnd);
     // Fixed to its content: nothing can maximise or resize it into a broken layout.

@@ -78,7 +78,7 @@ int WrappedHeight(const QString& text, const QFont& font, int width, QTextOption
 TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
                      const QString& spoken)
     : QDialog(parent)
-    , textView(new QPlainTextEdit(this))
+    , textView(new TMessageView(this))
     , okButton(new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), this))
     , message(text) {
     static const bool accessibleInstalled = [] {
@@ -97,7 +97,8 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
     icon->setAlignment(Qt::AlignTop);
 
     // A read-only text view rather than a label: it lays out a long text only where it is
-    // seen, wraps inside a word, and scrolls. It is drawn on the box's own background.
+    // seen, wraps inside a word, scrolls, and copies the message as it is. It is drawn on the box's
+    // own background.
     textView->setReadOnly(true);
     textView->setFrameShape(QFrame::NoFrame);
     textView->setWordWrapMode(WrapModeFor(text));
@@ -139,7 +140,7 @@ QString TErrorBox::Text() const {
 void TErrorBox::showEvent(QShowEvent* event) {
     // Set once the view has its final width: each change of width lays a long text out anew.
     if (textView->document()->isEmpty() && !message.isEmpty()) {
-        textView->setPlainText(message);
+        textView->SetMessage(message);
     }
     QDialog::showEvent(event);
     // The keyboard starts on OK, whatever the window system gave the focus to on showing it.

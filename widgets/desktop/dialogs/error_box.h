@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "message_view.h"
+
 #include <QDialog>
 #include <QString>
 
-class QPlainTextEdit;
 class QPushButton;
 
 // A modal error box: a stop icon, the message as plain text and a single OK button. The message
@@ -31,7 +32,7 @@ protected:
 private:
     void FitToScreen(const QString& text);
 
-    QPlainTextEdit* textView;
+    TMessageView* textView;
     QPushButton* okButton;
     QString message;
 };
