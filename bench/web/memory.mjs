@@ -39,11 +39,22 @@ const sample = () => page.evaluate(() => {
   globalThis.gc();
   return { wasm: Module.HEAP8.buffer.byteLength, heap: performance.memory.usedJSHeapSize };
 });
-// The text to paste is made in the page, so that none of it is held by this driver.
-const putOnClipboard = (kind, length) => page.evaluate(([k, n]) => {
-  const text = k === 'digits' ? '7'.repeat(n) : k === 'fields' ? '12\t'.repeat(n / 3) : 'x'.repeat(n);
-  return navigator.clipboard.writeText(text);
-}, [kind, length]);
+// The text to paste is made in the page, so that none of it is held by this driver. The
+// clipboard takes it only while the page has the focus, which a busy machine's other browsers
+// may take away: the page is brought to the front and asked again once.
+let pastesLost = 0;
+const putOnClipboard = async (kind, length) => {
+  const write = () => page.evaluate(([k, n]) => {
+    const text = k === 'digits' ? '7'.repeat(n) : k === 'fields' ? '12\t'.repeat(n / 3) : 'x'.repeat(n);
+    return navigator.clipboard.writeText(text);
+  }, [kind, length]);
+  try {
+    await write();
+  } catch {
+    await page.bringToFront();
+    await write().catch(() => { ++pastesLost; });
+  }
+};
 
 // Every action is a real key or a click at a control's designed place: Playwright's locators
 // keep caches of their own in the page's heap, which would be counted as the page's.
@@ -110,4 +121,5 @@ await page.keyboard.press('Control+a');
 await page.keyboard.press('Backspace');
 console.log(`after the box and the cell emptied: ${ratio(await sample())} of the start ` +
             `(wasm memory can grow but never shrink)`);
+if (pastesLost) console.log(`${pastesLost} pastes left out: the clipboard refused the text twice`);
 await browser.close();
