@@ -220,11 +220,10 @@ void TErrorBox::FitToScreen(const QString& text) {
 void TErrorBox::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     // A maximise or full screen the window system made anyway (a double-click on Qt's own
-    // title bar, a compositor's key) is undone once the change is through.
+    // title bar, a compositor's key) is undone as soon as the box learns of it.
     if (event->type() == QEvent::WindowStateChange &&
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
+        setWindowState(Qt::WindowNoState);
     }
 }
 
