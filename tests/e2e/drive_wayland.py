@@ -4,6 +4,7 @@
 the window where it likes: keys from outside the program (xdotool into weston's X11 output
 window, wtype on sway, mutter's remote desktop interface), the window read back through AT-SPI,
 which is D-Bus and works the same as on X11."""
+import glob
 import os
 import subprocess
 import sys
@@ -247,6 +248,56 @@ def changed_pixels(before, after):
                          "%[fx:mean*w*h]", "info:")))
 
 
+def extents(node):
+    """Where a node is, (x, y, width, height), as the program tells AT-SPI."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def box_parts(dialog):
+    """The error box's extents and those of its icon, message and OK button."""
+    icon = find(dialog, lambda n: n is not dialog and n.getRole() in (
+        pyatspi.ROLE_IMAGE, pyatspi.ROLE_LABEL, pyatspi.ROLE_ICON))
+    text = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_TEXT)
+    ok = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    return {"box": extents(dialog), "icon": extents(icon), "text": extents(text),
+            "ok": extents(ok)}
+
+
+def offsets(parts):
+    """The message's and OK's places and sizes relative to the icon: the box's design."""
+    ix, iy = parts["icon"][:2]
+    return {name: (parts[name][0] - ix, parts[name][1] - iy, *parts[name][2:])
+            for name in ("icon", "text", "ok")}
+
+
+def content_centre_offset(parts):
+    """How far the middle of what the box shows lies from the middle of the box's surface."""
+    rects = [parts[name] for name in ("icon", "text", "ok")]
+    left = min(r[0] for r in rects)
+    top = min(r[1] for r in rects)
+    right = max(r[0] + r[2] for r in rects)
+    bottom = max(r[1] + r[3] for r in rects)
+    bx, by, bw, bh = parts["box"]
+    return (left + right) / 2 - (bx + bw / 2), (top + bottom) / 2 - (by + bh / 2)
+
+
+def sway_focused():
+    """sway's focused window in its tree: its rect and whether it is full screen."""
+    import json
+
+    def walk(node):
+        if node.get("focused"):
+            return node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            found = walk(child)
+            if found:
+                return found
+        return None
+
+    return walk(json.loads(run("swaymsg", "-t", "get_tree")))
+
+
 keys = {"weston": XdotoolKeys, "sway": WtypeKeys, "mutter": MutterKeys,
         "mutter-nested": XdotoolKeys}[COMPOSITOR]()
 started = time.monotonic()
@@ -302,7 +353,11 @@ keys.key("ctrl+a")
 keys.type("<b>7</b>")
 keys.key("shift+Tab")
 wait_for("the focus on Вычислить for the bad count", lambda: focused(compute))
+# mutter draws its pointer at its output's top-left corner until the pointer first moves: it
+# goes back there after each click, so that screenshots are compared as the desktop was taken.
+park = ["mousemove", "0", "0"]
 if COMPOSITOR == "mutter-nested":
+    run("xdotool", *park)
     before_box = steady_screenshot("before-error-box", "the focus came to Вычислить")
 keys.key("Return")
 dialog = wait_for("the error box on the accessibility bus", lambda: alert(app))
@@ -311,8 +366,78 @@ check("error box text", box_text(dialog), "'<b>7</b>' is not a valid integer val
 wait_for("the error box to be active", lambda: dialog.getState().contains(pyatspi.STATE_ACTIVE))
 if COMPOSITOR == "mutter-nested":
     with_box = steady_screenshot("error-box", "the error box opened")
+    # The title bar Qt draws on the box: a double-click on it, and a click where a maximise
+    # button sits at its right end, leave the box where and as large as it opened.
+    opened = changed_box(before_box, with_box, thinnest=7)
+    title_y = opened[1] + 12
+    run("xdotool", "mousemove", str(opened[0] + opened[2] // 3), str(title_y), "click",
+        "--repeat", "2", "--delay", "80", "1", *park)
+    after_double = steady_screenshot("error-box-title-double-clicked",
+                                     "a double-click on the box's title bar")
+    check("error box place and size after a double-click on its title bar",
+          changed_box(before_box, after_double, thinnest=7), opened)
+    # Qt's title bar puts close at the right end, maximise before it: 38 pixels from the end.
+    maximise_x = opened[0] + opened[2] - 38
+    run("xdotool", "mousemove", str(maximise_x), str(title_y), "click", "1", *park)
+    after_maximise = steady_screenshot("error-box-maximise-clicked",
+                                       "a click where a maximise button would be")
+    check("error box place and size after a click where a maximise button would be",
+          changed_box(before_box, after_maximise, thinnest=7), opened)
+    wait_for("the error box to be active after the clicks",
+             lambda: dialog.getState().contains(pyatspi.STATE_ACTIVE))
+    with_box = steady_screenshot("error-box-after-clicks", "the pointer left the box")
 else:
     screenshot("error-box")
+if COMPOSITOR == "sway":
+    # sway makes any window full screen when told to; the box's content stays together, as
+    # designed, in the middle of whatever surface it is given.
+    designed = box_parts(dialog)
+    print(f"     error box parts as opened: {designed}")
+    # The session's one sway, found by its socket as swaymsg would from sway's own children.
+    sockets = glob.glob(f"{os.environ['XDG_RUNTIME_DIR']}/sway-ipc.*.sock")
+    if len(sockets) != 1:
+        raise SystemExit(f"FAIL: looked for one sway IPC socket, found {sockets}")
+    os.environ["SWAYSOCK"] = sockets[0]
+    run("swaymsg", "fullscreen", "enable")
+
+    seen = []
+
+    def settled():
+        node = sway_focused()
+        parts = box_parts(dialog)
+        seen[:] = [node and node.get("fullscreen_mode"), node and node["rect"], parts]
+        size = tuple(parts["box"][2:])
+        # Either the box has undone the full screen, or it has taken the whole surface in.
+        if node and not node.get("fullscreen_mode") and size == tuple(designed["box"][2:]):
+            return ("windowed", node["rect"], parts)
+        if node and node.get("fullscreen_mode") and size == (node["rect"]["width"],
+                                                            node["rect"]["height"]):
+            return ("full screen", node["rect"], parts)
+        return None
+
+    # sway answers the command at once, the program a frame or two later: the same settled
+    # reading twice in a row, a tenth of a second apart.
+    last = []
+
+    def held():
+        now = settled()
+        last[:] = [now] + last[:1]
+        return now if now and last[0] == last[-1] and len(last) == 2 else None
+
+    try:
+        state, rect, forced = wait_for("the error box to settle after sway's fullscreen", held)
+    except SystemExit as error:
+        raise SystemExit(f"{error} (sway's fullscreen mode, rect and the box's parts: {seen})")
+    print(f"     after sway's fullscreen: {state}, sway rect {rect}, parts {forced}")
+    screenshot("error-box-fullscreen")
+    check("error box icon, message and OK placed as designed after sway's fullscreen",
+          offsets(forced), offsets(designed))
+    dx, dy = content_centre_offset(forced)
+    check("error box content centred in its surface after sway's fullscreen",
+          abs(dx) <= 2 and abs(dy) <= 2, True)
+    if not alert(app).getState().contains(pyatspi.STATE_ACTIVE):
+        wait_for("the error box to be active after sway's fullscreen",
+                 lambda: dialog.getState().contains(pyatspi.STATE_ACTIVE))
 keys.key("Return")
 wait_for("Enter to close the error box", lambda: alert(app) is None)
 check("line kept after the error", result.name, line)

@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void computeAtStartShowsEmptyCountError();
     void errorBoxShowsWholeText_data();
     void errorBoxShowsWholeText();
+    void errorBoxKeepsItsDesign_data();
+    void errorBoxKeepsItsDesign();
 };
 
 void TestErrorBox::errorBox_data() {
@@ -188,6 +192,91 @@ void TestErrorBox::errorBoxShowsWholeText() {
     QVERIFY(sizes.has_value());
     QCOMPARE((*sizes)[1], (*sizes)[0]);
     QCOMPARE((*sizes)[2], (*sizes)[0]);
+}
+
+void TestErrorBox::errorBoxKeepsItsDesign_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "'x' is not a valid integer value.";
+    QTest::newRow("long, wrapped") << QLatin1Char('\'') + QStringLiteral("12 ").repeated(200) +
+                                          QStringLiteral("' is not a valid integer value.");
+}
+
+namespace {
+
+// The icon's, the message's and OK's places in the box, and the middle of what they cover.
+struct Design {
+    QRect icon;
+    QRect text;
+    QRect ok;
+
+    static Design Of(const TErrorBox& box) {
+        const auto in = [&box](const QWidget& w) {
+            return QRect(w.mapTo(&box, QPoint(0, 0)), w.size());
+        };
+        return {in(*box.findChild<QLabel*>()), in(*box.TextView()), in(*box.OkButton())};
+    }
+    // Relative to the icon: the design, wherever the box puts it.
+    Design Relative() const {
+        const QPoint origin = icon.topLeft();
+        return {icon.translated(-origin), text.translated(-origin), ok.translated(-origin)};
+    }
+    QPoint Centre() const { return icon.united(text).united(ok).center(); }
+    bool operator==(const Design&) const = default;
+};
+
+// Lets the box take in what it was sent, within a bounded number of rounds of events.
+bool SettlesUnmaximised(const TErrorBox& box) {
+    for (int round = 0; round < 50; ++round) {
+        QCoreApplication::processEvents();
+        if (box.windowState() == Qt::WindowNoState) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestErrorBox::errorBoxKeepsItsDesign() {
+    QFETCH(QString, text);
+    TErrorBox box(&Window(), ToQString(Application->Title()), text);
+    box.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&box), "waited for the error box to be shown");
+    const QSize size = box.size();
+    const Design designed = Design::Of(box);
+    QVERIFY(box.rect().contains(designed.icon.united(designed.text).united(designed.ok)));
+
+    // Its own title bar offers closing only.
+    const Qt::WindowFlags flags = box.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+
+    // A maximise or full screen asked of it anyway is undone.
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        box.setWindowState(state);
+        QVERIFY2(SettlesUnmaximised(box),
+                 qPrintable(QStringLiteral("waited for the box to leave window state %1")
+                                .arg(static_cast<int>(box.windowState()))));
+        QCOMPARE(box.size(), size);
+        QCOMPARE(Design::Of(box), designed);
+    }
+
+    // A surface larger than it asked for, as a compositor may force one: the content keeps its
+    // design, in the middle of the surface.
+    const QSize forced(1600, 1000);
+    box.windowHandle()->resize(forced);
+    QCoreApplication::processEvents();
+    QCOMPARE(box.size(), forced);
+    const Design spread = Design::Of(box);
+    QCOMPARE(spread.Relative(), designed.Relative());
+    const QPoint offCentre = spread.Centre() - box.rect().center();
+    QVERIFY2(std::abs(offCentre.x()) <= 1 && std::abs(offCentre.y()) <= 1,
+             qPrintable(QStringLiteral("content off the middle by %1,%2")
+                            .arg(offCentre.x())
+                            .arg(offCentre.y())));
+    box.close();
 }
 
 int main(int argc, char* argv[]) {

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -78,8 +80,9 @@ int WrappedHeight(const QString& text, const QFont& font, int width, QTextOption
 TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
                      const QString& spoken)
     : QDialog(parent)
-    , textView(new TMessageView(this))
-    , okButton(new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), this))
+    , content(new QWidget(this))
+    , textView(new TMessageView(content))
+    , okButton(new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), content))
     , message(text) {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(ErrorBoxAccessible);
@@ -89,10 +92,15 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
     setObjectName(QStringLiteral("TErrorBox"));
     setWindowTitle(title);
     setModal(true);
+    // A dialog that can be closed, never minimised or maximised, spelled out: the title bar Qt
+    // draws itself where the compositor draws none (GNOME) offers what the flags offer, and
+    // Qt's dialog defaults leave that to each platform.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // Orca reads an alert's description after its title when it opens, before the button.
     setAccessibleDescription(SpokenText(spoken.isNull() ? text : spoken));
 
-    auto* icon = new QLabel(this);
+    auto* icon = new QLabel(content);
     icon->setPixmap(StopIcon(*style(), *this));
     icon->setAlignment(Qt::AlignTop);
 
@@ -123,10 +131,20 @@ TErrorBox::TErrorBox(QWidget* parent, const QString& title, const QString& text,
     buttons->addStretch(1);
     buttons->addWidget(okButton);
     buttons->addStretch(1);
-    auto* box = new QVBoxLayout(this);
+    auto* box = new QVBoxLayout(content);
     box->addLayout(row, 1);
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetNoConstraint);
+    // The margins of a window, as the box's own layout had, not those of a widget inside one.
+    box->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                            style()->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                            style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                            style()->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+    // The content keeps its designed size in the middle of the box: a compositor that makes
+    // the box larger whatever it asks (sway's full screen) adds margins, never gaps inside.
+    auto* centred = new QGridLayout(this);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(content, 0, 0, Qt::AlignCenter);
 
     FitToScreen(text);
     okButton->setFocus(Qt::OtherFocusReason);
@@ -156,8 +174,8 @@ void TErrorBox::FitToScreen(const QString& text) {
 
     // What the box needs around the text: the icon, the spacing, the margins and the button.
     textView->setFixedSize(1, 1);
-    layout()->activate();
-    const QSize outside = layout()->totalSizeHint() - QSize(1, 1);
+    content->layout()->activate();
+    const QSize outside = content->layout()->totalSizeHint() - QSize(1, 1);
     // A window manager's frame, which the box does not know before it is shown.
     const int frame = metrics.height() * 3;
     const int maxTextWidth = std::max(metrics.averageCharWidth() * 8,
@@ -192,10 +210,22 @@ void TErrorBox::FitToScreen(const QString& text) {
         textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     textView->setFixedSize(width, std::max(textHeight, metrics.height()) + 1);
-    layout()->activate();
-    // Fixed to its content, as a message box is: a window manager that offers to maximise or
-    // resize it whatever its hints ask (kwin) has nothing to stretch the layout across.
-    setFixedSize(layout()->totalSizeHint().boundedTo(available.size()));
+    content->layout()->activate();
+    // Fixed to its content, as a message box is; a window manager that resizes it whatever its
+    // hints ask (kwin, sway) only moves the content apart from the box's edges.
+    const QSize designed = content->layout()->totalSizeHint().boundedTo(available.size());
+    content->setFixedSize(designed);
+    setFixedSize(designed);
+}
+
+void TErrorBox::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A maximise or full screen the window system made anyway (a double-click on Qt's own
+    // title bar, a compositor's key) is undone as soon as the box learns of it.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        setWindowState(Qt::WindowNoState);
+    }
 }
 
 void TErrorBox::Show(QWidget* parent, const QString& title, const QString& text,

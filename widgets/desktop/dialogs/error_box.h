@@ -20,6 +20,7 @@ public:
 
     QString Text() const;
     QPlainTextEdit* TextView() const { return textView; }
+    QWidget* Content() const { return content; }
     QPushButton* OkButton() const { return okButton; }
 
     // Shows the box and returns once it is closed.
@@ -28,10 +29,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FitToScreen(const QString& text);
 
+    // What the box shows, at its designed size, centred in the box.
+    QWidget* content;
     TMessageView* textView;
     QPushButton* okButton;
     QString message;
