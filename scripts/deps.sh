@@ -19,6 +19,9 @@ TAILSUM_RUN_DEPENDS=(fonts-urw-base35 fonts-liberation2 qt6-translations-l10n)
 # the compiler and make (build-essential).
 TAILSUM_BUILD_PACKAGES=(build-essential "${TAILSUM_BUILD_DEPENDS[@]}" "${TAILSUM_RUN_DEPENDS[@]}")
 TAILSUM_TEST_PACKAGES=("${TAILSUM_TEST_DEPENDS[@]}")
+# The tests labelled quick (the core, the rules, Qt Test offscreen, the scripts) need only GoogleTest
+# beyond the build: no X server, compositor or screen reader.
+TAILSUM_QUICK_TEST_PACKAGES=(libgtest-dev libgmock-dev)
 # cpack's Debian generator runs dpkg-shlibdeps, which needs file.
 TAILSUM_PACKAGE_PACKAGES=(desktop-file-utils dpkg-dev file librsvg2-bin xvfb xdotool x11-utils xxd
     dbus-daemon imagemagick lintian appstream)
