@@ -205,6 +205,12 @@ void TestForm1::colours() {
 void TestForm1::coloursStandOut_data() {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("Fusion") << QApplication::style()->standardPalette();
+    // Linux desktops' palettes, under the style Qt gives Linux, which paints the cells in the
+    // palette. Windows' own style paints them as the system does, whatever the palette: there the
+    // system's palette is the row above.
+    if (QApplication::style()->name().startsWith(QLatin1String("windows"), Qt::CaseInsensitive)) {
+        return;
+    }
     QTest::newRow("Breeze") << DesktopPalette({239, 240, 241}, {35, 38, 41}, {255, 255, 255},
                                               {252, 252, 252}, {61, 174, 233});
     QTest::newRow("Breeze Dark") << DesktopPalette({32, 35, 38}, {252, 252, 252}, {20, 22, 24},
