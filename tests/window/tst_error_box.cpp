@@ -264,10 +264,16 @@ void TestErrorBox::errorBoxKeepsItsDesign() {
     }
 
     // A surface larger than it asked for, as a compositor may force one: the content keeps its
-    // design, in the middle of the surface.
+    // design, in the middle of the surface. A window system that holds a window to its fixed
+    // size (Windows) refuses it, and the box stays as designed.
     const QSize forced(1600, 1000);
     box.windowHandle()->resize(forced);
     QCoreApplication::processEvents();
+    if (box.size() == size) {
+        QCOMPARE(Design::Of(box), designed);
+        box.close();
+        return;
+    }
     QCOMPARE(box.size(), forced);
     const Design spread = Design::Of(box);
     QCOMPARE(spread.Relative(), designed.Relative());

@@ -225,6 +225,9 @@ void TErrorBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange &&
         (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
         setWindowState(Qt::WindowNoState);
+        // Windows gives the restored box its old size as its frame's, less than the content:
+        // the box takes its fixed size again.
+        resize(minimumSize());
     }
 }
 
