@@ -25,7 +25,7 @@ import urllib.parse
 # head is not all in after REQUEST_WITHIN (an idle kept-alive connection counts as one).
 READ_TIMEOUT = 5
 REQUEST_WITHIN = 15
-MAX_CLIENTS = 64
+MAX_CLIENTS = 256
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -171,7 +171,7 @@ class PageServer(http.server.ThreadingHTTPServer):
     """A thread per client, at most MAX_CLIENTS of them; the next waits to be accepted."""
 
     daemon_threads = True
-    request_queue_size = 128
+    request_queue_size = 1024
 
     def __init__(self, *args, **kwargs):
         self.slots = threading.BoundedSemaphore(MAX_CLIENTS)
