@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the other scripts: installs the Debian packages a step needs, only when missing.
 source "$(dirname "${BASH_SOURCE[0]}")/retry.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/cache_lock.sh"
 
 # What the program needs, as a distribution's package states it: the build's (Build-Depends),
 # the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the

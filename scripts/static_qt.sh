@@ -163,13 +163,6 @@ fetch_qt_source() {
     find "$dest" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
-# Waits up to an hour for the lock on descriptor $1, open on the file $2.
-static_qt_wait() {
-    flock -w 3600 "$1" && return 0
-    echo "Waited an hour for another build to release $2" >&2
-    return 1
-}
-
 # The cache folder, created for this user when missing.
 static_qt_make_cache_dir() {
     if [ -w "$static_qt_cache_dir" ] || mkdir -p "$static_qt_cache_dir" 2>/dev/null; then
@@ -186,8 +179,10 @@ static_qt_source() {
     local version dir lock
     version=$(qt_version | tr -c 'A-Za-z0-9.\n' '_')
     dir=$static_qt_cache_dir/source-$version
-    exec {lock}>"$static_qt_cache_dir/.source.lock"
-    static_qt_wait "$lock" "$static_qt_cache_dir/.source.lock"
+    # Per version: the targets share the source, and only its fetch waits for another's.
+    if [ ! -f "$dir/.complete" ]; then
+        tailsum_cache_lock lock "$dir.lock" "the qt6-base $version source" || return 1
+    fi
     if [ ! -f "$dir/.complete" ]; then
         rm -rf "$dir"
         mkdir -p "$dir"
@@ -195,7 +190,7 @@ static_qt_source() {
         rm -rf "$dir/apt"
         touch "$dir/.complete"
     fi
-    exec {lock}>&-
+    [ -z "${lock:-}" ] || tailsum_cache_unlock "$lock" "$dir.lock"
     find "$dir" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1
 }
 
@@ -212,11 +207,12 @@ static_qt() {
         return
     fi
     static_qt_make_cache_dir
-    # One build at a time per cache; a second caller waits for it and then reuses it.
+    # One build at a time per target and key; a second caller of the same waits for it and then
+    # reuses it, while other targets and keys go on. A cached one, above, takes no lock.
     local lock
-    exec {lock}>"$static_qt_cache_dir/.lock"
-    static_qt_wait "$lock" "$static_qt_cache_dir/.lock"
+    tailsum_cache_lock lock "$prefix.lock" "the static Qt for $name" || return 1
     if [ -f "$prefix/.complete" ]; then
+        tailsum_cache_unlock "$lock" "$prefix.lock"
         echo "Static Qt for $name: built meanwhile in $prefix" >&2
         echo "$prefix"
         return
@@ -244,7 +240,7 @@ static_qt() {
     touch "$prefix/.complete"
     rm -rf "$work"
     trap - EXIT
-    exec {lock}>&-
+    tailsum_cache_unlock "$lock" "$prefix.lock"
     echo "Static Qt for $name built in $((SECONDS - started)) s" >&2
     echo "$prefix"
 }

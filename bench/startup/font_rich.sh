@@ -23,8 +23,7 @@ cache=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}/font-rich-$(tr -c 'A-Za-z0-9._\n'
 
 if [ ! -f "$cache/.complete" ]; then
     mkdir -p "$cache"
-    exec {lock}>"$cache/.lock"
-    flock -w 600 "$lock" || { echo "font_rich.sh: waited 10 minutes for $cache/.lock" >&2; exit 1; }
+    tailsum_cache_lock lock "$cache/.lock" "the fonts of $versions" 600 || exit 1
     if [ ! -f "$cache/.complete" ]; then
         rm -rf "$cache/debs" "$cache/root" "$cache/fc-cache"
         mkdir -p "$cache/debs" "$cache/root" "$cache/fc-cache"
@@ -49,7 +48,7 @@ EOF
         FONTCONFIG_FILE=$cache/fonts.conf fc-cache "$cache/root/usr/share/fonts"
         touch "$cache/.complete"
     fi
-    exec {lock}>&-
+    tailsum_cache_unlock "$lock" "$cache/.lock"
 fi
 
 export FONTCONFIG_FILE=$cache/fonts.conf

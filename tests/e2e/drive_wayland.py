@@ -207,7 +207,11 @@ def alert(app):
 
 
 def box_text(dialog):
-    view = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_TEXT)
+    """The error box's message as a screen reader reads it; None, which no check takes, when
+    there is no box or no message view in it."""
+    view = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_TEXT) if dialog else None
+    if view is None:
+        return None
     text = view.queryText()
     return text.getText(0, text.characterCount)
 

@@ -171,11 +171,22 @@ def find(node, predicate, depth=0):
 
 
 def text_of(node):
+    """A field's text where a screen reader reads it; a field without it is a fault, not a name
+    to compare instead."""
     try:
         text = node.queryText()
-        return text.getText(0, -1)
     except NotImplementedError:
-        return node.name
+        fail(f"the {node.getRoleName()} {node.name!r} has no AT-SPI Text interface")
+    return text.getText(0, -1)
+
+
+def box_message(app):
+    """The text of the error box's message view, or None while there is no box with one."""
+    box = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+    view = find(box, lambda n: n.getRole() == pyatspi.ROLE_TEXT)
+    if view is None:
+        return None
+    return view.queryText().getText(0, -1)
 
 
 def answers(form, table):
@@ -361,13 +372,15 @@ def final_check(app, form, result, table, edit):
     boxes = wait_for("the error box for " + repr(expected[:80]),
                      lambda: visible_windows() - {main_window}, 10.0,
                      seen=lambda: f"windows {sorted(visible_windows())}, label {result.name!r}")
-    message = find(app, lambda n: "valid integer value" in (n.name or ""))
-    if message is not None and "\x00" not in expected:
-        # The box sets the user's text apart with isolates and direction marks.
-        strip = str.maketrans("", "", "\u2068\u2069\u200e\u200f")
-        if message.name.translate(strip) != (expected + ".").translate(strip):
-            fail(f"the error box shows {message.name[:120]!r}, the core's message is "
-                 f"{expected[:120]!r}")
+    # The box's words are where a screen reader reads them: the Text interface of its message.
+    shown = wait_for("the error box's message on the accessibility bus",
+                     lambda: box_message(app), 10.0)
+    # The box sets the user's text apart with isolates and direction marks; AT-SPI's strings
+    # end at a NUL.
+    strip = str.maketrans("", "", "\u2068\u2069\u200e\u200f")
+    want = (expected + ".").split("\x00")[0]
+    if shown.translate(strip) != want.translate(strip):
+        fail(f"the error box shows {shown[:120]!r}, the core's message is {want[:120]!r}")
     close_boxes(wait=False)
     if result.name != before:
         fail(f"the label changed from {before!r} to {result.name!r} on an error")
