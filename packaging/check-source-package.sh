@@ -104,8 +104,9 @@ done
 # Debian 12 takes the package as a backport would: its lintian knows the Standards-Version of
 # its own release only, which the package then states.
 if [ "$release" = 12 ]; then
-    standards=$(awk '!/^#/ && NF { last = $1 } END { print last }' \
-        "$root/usr/share/lintian/data/standards-version/release-dates")
+    standards=$(python3 -c 'import json, sys
+print(".".join(json.load(open(sys.argv[1]))["releases"][0]["version"].split(".")[:3]))' \
+        "$root/usr/share/lintian/data/debian-policy/releases.json")
     for dir in a longer-folder-name; do
         src=$root/home/builder/$dir/tailsum-$upstream
         sed -i -E "s/^Standards-Version: .*/Standards-Version: $standards/" "$src/debian/control"
