@@ -37,10 +37,10 @@ control_depends() {
         grep -v '^debhelper-compat '
 }
 expected=$(printf '%s\n' "${TAILSUM_BUILD_DEPENDS[@]}"
-    printf '%s <!nocheck>\n' "${TAILSUM_CHECK_DEPENDS[@]}")
+    printf '%s <!nocheck>\n' "${TAILSUM_CHECK_DEPENDS[@]}" "${TAILSUM_RUN_DEPENDS[@]}")
 [ "$(control_depends)" = "$expected" ] || {
     diff <(echo "$expected") <(control_depends) >&2 || true
-    fail "debian/control's Build-Depends are not scripts/deps.sh's build and check lists (< deps.sh, > control)"
+    fail "debian/control's Build-Depends are not scripts/deps.sh's build, check and run lists (< deps.sh, > control)"
 }
 say "Build-Depends are scripts/deps.sh's lists"
 
@@ -53,6 +53,10 @@ project_version=$(sed -nE 's/^ +VERSION ([0-9.]+)$/\1/p' CMakeLists.txt | head -
 [ -z "$(git status --porcelain -- debian)" ] || say "note: debian/ has uncommitted changes; the committed tree is built"
 
 work=$(mktemp -d /var/tmp/tailsum-source.XXXXXX)
+# What the run leaves for a reader: the logs, and the sources and package of the first build.
+out=build/source-package/$release
+rm -rf "$out"
+mkdir -p "$out"
 trap 'rm -rf --one-file-system "$work"' EXIT
 cache=${TAILSUM_CACHE_DIR:-/var/cache/tailsum}
 debs=$cache/fresh-machine-debs-$suite
@@ -150,7 +154,7 @@ apt=(env DEBIAN_FRONTEND=noninteractive apt-get -qq -o APT::Install-Recommends=f
 tailsum_retry --what "apt-get update in the root" --permanent "$TAILSUM_APT_PERMANENT" -- \
     in_root root "${apt[@]}" update
 tailsum_retry --what "apt-get build-dep" --permanent "$TAILSUM_APT_PERMANENT" -- \
-    in_root root "${apt[@]}" -y build-dep "/home/builder/a/tailsum-$upstream" >"$work/build-dep.log"
+    in_root root "${apt[@]}" -y build-dep "/home/builder/a/tailsum-$upstream" >"$out/build-dep.log"
 say "apt-get build-dep on Debian $release in $((SECONDS - start)) s"
 exec {lock}>"$debs/.lock"
 flock -w 600 "$lock" && debian_root_link_debs "$root/var/cache/apt/archives" "$debs" ||
@@ -162,15 +166,16 @@ build() {
     local dir=$1 options=$2 start=$SECONDS
     in_root --offline builder bash -c "cd ~/$dir/tailsum-$upstream &&
         DEB_BUILD_OPTIONS='$options parallel=$jobs' dpkg-buildpackage -us -uc ${3:-}" \
-        >"$work/build-$dir.log" 2>&1 || {
-        tail -n 80 "$work/build-$dir.log" >&2
+        >"$out/build-$dir.log" 2>&1 || {
+        grep -E -B2 -A12 '^(FAIL!|[0-9]+% tests passed)|Errors while running' "$out/build-$dir.log" | tail -n 80 >&2
+        echo "the whole log: $out/build-$dir.log" >&2
         fail "dpkg-buildpackage in ~/$dir failed on Debian $release"
     }
     say "dpkg-buildpackage ${3:-} ($options) in ~/$dir on Debian $release, offline: $((SECONDS - start)) s"
 }
 build a ""
-tests=$(grep -E '^[0-9]+% tests passed' "$work/build-a.log" || true)
-[ -n "$tests" ] || fail "the build ran no tests: $(grep -E 'tests? (passed|failed)' "$work/build-a.log" | head -n 3)"
+tests=$(grep -E '^[0-9]+% tests passed' "$out/build-a.log" || true)
+[ -n "$tests" ] || fail "the build ran no tests: $(grep -E 'tests? (passed|failed)' "$out/build-a.log" | head -n 3)"
 say "tests in the build: $tests"
 build longer-folder-name nocheck --build-profiles=nocheck
 arch=$(chroot "$root" dpkg --print-architecture)
@@ -181,15 +186,12 @@ done
 cmp "$root/home/builder/a/$deb" "$root/home/builder/longer-folder-name/$deb" ||
     fail "the two builds' $deb differ"
 say "both builds made the same $deb: $(sha256sum <"$root/home/builder/a/$deb" | cut -d' ' -f1)"
-mkdir -p build/source-package
-cp "$root/home/builder/a/"tailsum_* build/source-package/ 2>/dev/null || true
-rm -f build/source-package/"tailsum_$upstream.orig.tar.gz"
-cp "$root/home/builder/a/tailsum_$upstream.orig.tar.gz" build/source-package/
-say "sources and package of Debian $release kept in build/source-package/"
+cp "$root/home/builder/a/"tailsum_* "$out/"
+say "sources and package of Debian $release kept in $out/"
 
 changes=tailsum_${version}_$arch.changes
 in_root builder bash -c "cd ~/a && lintian --pedantic --display-info $changes" >"$work/lintian.log" 2>&1 || true
-cp "$work/lintian.log" "build/source-package/lintian-$release.log"
+cp "$work/lintian.log" "$out/lintian.log"
 sed 's/^/  lintian: /' "$work/lintian.log"
 grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian finds errors or warnings on Debian $release"
 say "lintian --pedantic: no error, no warning on Debian $release"
@@ -198,12 +200,12 @@ if [ "${TAILSUM_AUTOPKGTEST:-1}" != 0 ]; then
     start=$SECONDS
     status=0
     in_root root bash -c "cd /home/builder/a && autopkgtest --output-dir=/tmp/autopkgtest \
-        --summary-file=/tmp/autopkgtest.summary $changes -- null" >"$work/autopkgtest.log" 2>&1 ||
+        --summary-file=/tmp/autopkgtest.summary $changes -- null" >"$out/autopkgtest.log" 2>&1 ||
         status=$?
-    cp "$root/tmp/autopkgtest.summary" "build/source-package/autopkgtest-$release.summary" 2>/dev/null || true
+    cp "$root/tmp/autopkgtest.summary" "$out/autopkgtest.summary" 2>/dev/null || true
     sed 's/^/  autopkgtest: /' "$root/tmp/autopkgtest.summary" 2>/dev/null || true
     [ "$status" -eq 0 ] || {
-        tail -n 60 "$work/autopkgtest.log" >&2
+        tail -n 60 "$out/autopkgtest.log" >&2
         fail "autopkgtest exited with $status on Debian $release"
     }
     say "autopkgtest on Debian $release passed in $((SECONDS - start)) s"
