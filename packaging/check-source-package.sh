@@ -5,7 +5,8 @@
 # committed tree's orig tarball and debian/, apt-get build-dep, then dpkg-buildpackage -us -uc as
 # a normal user with the network cut (loopback up), the tests run; a second build in another
 # folder with the nocheck profile, whose .deb must be byte for byte the first's; lintian
-# --pedantic on the .changes, failing on any error or warning; and the autopkgtests against the
+# --pedantic on the .changes, failing on any error or warning; CPack's package made from the
+# first build's tree and compared with it (compare-packages.sh); and the autopkgtests against the
 # installed package (null virt server in the root). Needs root (mmdebstrap, chroot, unshare).
 # The root, before build-dep, is kept as a tarball in /var/cache/tailsum keyed on the suite and
 # the packages asked for, and the downloaded packages with .ci/fresh-machine's.
@@ -186,6 +187,14 @@ done
 cmp "$root/home/builder/a/$deb" "$root/home/builder/longer-folder-name/$deb" ||
     fail "the two builds' $deb differ"
 say "both builds made the same $deb: $(sha256sum <"$root/home/builder/a/$deb" | cut -d' ' -f1)"
+# CPack's package from the first build's own tree, with the same libraries, against the source
+# package's.
+in_root --offline builder bash -c "cd ~/a/tailsum-$upstream/obj-* && umask 022 && cpack -G DEB" \
+    >"$out/cpack.log" 2>&1 || fail "cpack -G DEB in the first build's tree failed: $out/cpack.log"
+cpack_deb=$(find "$root/home/builder/a/tailsum-$upstream"/obj-* -maxdepth 1 -name "tailsum_${upstream}_$arch.deb")
+[ -n "$cpack_deb" ] || fail "cpack made no tailsum_${upstream}_$arch.deb: $out/cpack.log"
+./packaging/compare-packages.sh "$cpack_deb" "$root/home/builder/a/$deb"
+cp "$cpack_deb" "$out/cpack-$(basename "$cpack_deb")"
 cp "$root/home/builder/a/"tailsum_* "$out/"
 say "sources and package of Debian $release kept in $out/"
 
