@@ -25,6 +25,7 @@ say() { echo "check-source-package: $*"; }
 
 [ "$(id -u)" -eq 0 ] || fail "must run as root (mmdebstrap, chroot and unshare)"
 release=${1:-12}
+since=
 suite=$(debian_root_suite "$release") || {
     echo "check-source-package: no Debian release '$release' (12 or 13)" >&2
     exit 2
@@ -118,12 +119,16 @@ print(".".join(json.load(open(sys.argv[1]))["releases"][0]["version"].split(".")
         {
             printf 'tailsum (%s~bpo12+1) bookworm-backports; urgency=medium\n\n' "$version"
             printf '  * Rebuild for bookworm-backports.\n\n'
+            # A day after the entry it backports, so that two runs write the same.
             printf ' -- %s  %s\n\n' "$(sed -nE 's/^ -- (.*>)  .*/\1/p' debian/changelog | head -n 1)" \
-                "$(sed -nE 's/^ -- .*>  (.*)$/\1/p' debian/changelog | head -n 1)"
+                "$(date -u -R -d "@$(($(date -d "$(sed -nE 's/^ -- .*>  (.*)$/\1/p' debian/changelog |
+                    head -n 1)" +%s) + 86400))")"
             cat "$src/debian/changelog"
         } >"$work/changelog" && cp "$work/changelog" "$src/debian/changelog"
     done
     version="$version~bpo12+1"
+    # The backport's .changes lists the entries it brings, the backported one among them.
+    since=-v0
 fi
 chroot "$root" chown -R builder: /home/builder
 
@@ -166,7 +171,7 @@ jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 build() {
     local dir=$1 options=$2 start=$SECONDS
     in_root --offline builder bash -c "cd ~/$dir/tailsum-$upstream &&
-        DEB_BUILD_OPTIONS='$options parallel=$jobs' dpkg-buildpackage -us -uc ${3:-}" \
+        DEB_BUILD_OPTIONS='$options parallel=$jobs' dpkg-buildpackage -us -uc $since ${3:-}" \
         >"$out/build-$dir.log" 2>&1 || {
         grep -E -B2 -A12 '^(FAIL!|[0-9]+% tests passed)|Errors while running' "$out/build-$dir.log" | tail -n 80 >&2
         echo "the whole log: $out/build-$dir.log" >&2
