@@ -116,12 +116,14 @@ ok "the packaged binary has no library search path"
 # the compiler knows; the CET note only where the C library's start files carry it too), so every
 # compile line is checked for them instead.
 program="$work/deb/usr/bin/tailsum"
-readelf -h "$program" | grep -qE 'Type:[[:space:]]+DYN' || fail "the packaged binary is not position-independent"
-readelf -d "$program" | grep -qE 'FLAGS_1.*\bPIE\b' || fail "the packaged binary is not marked PIE"
-readelf -lW "$program" | grep -q GNU_RELRO || fail "the packaged binary has no RELRO segment"
-readelf -d "$program" | grep -qE '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' ||
+header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+grep -qE 'Type:[[:space:]]+DYN' <<<"$header" || fail "the packaged binary is not position-independent"
+grep -qE 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || fail "the packaged binary is not marked PIE"
+grep -q GNU_RELRO <<<"$segments" || fail "the packaged binary has no RELRO segment"
+grep -qE '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' <<<"$dynamic" ||
     fail "the packaged binary binds lazily (no -z now)"
-readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "the packaged binary has no stack protector"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the packaged binary has no stack protector"
 hardening=(-fstack-protector-strong -Wformat -Werror=format-security -fstack-clash-protection)
 # A compiler that fortifies by default (Ubuntu's) puts no -D_FORTIFY_SOURCE on the line.
 grep -qE '^TAILSUM_COMPILER_LEAVES_FORTIFY_UNSET:INTERNAL=1$' "$build/CMakeCache.txt" &&
@@ -141,8 +143,8 @@ for flag, files in missing.items():
 sys.exit(1 if missing else 0)
 PYTHON
 start_files=$(${CXX:-c++} -print-file-name=Scrt1.o 2>/dev/null || true)
-if [ -f "$start_files" ] && readelf -n "$start_files" | grep -q 'x86 feature: IBT, SHSTK'; then
-    readelf -n "$program" | grep -q 'x86 feature: IBT, SHSTK' ||
+if [ -f "$start_files" ] && grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf -n "$start_files")"; then
+    grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf -n "$program")" ||
         fail "the packaged binary lacks the IBT and shadow stack marks its start files have"
 fi
 ok "hardened: PIE, RELRO, -z now, stack protector; every compile line has ${hardening[*]}"
