@@ -162,10 +162,17 @@ tailsum_retry --what "apt-get update in the root" --permanent "$TAILSUM_APT_PERM
 tailsum_retry --what "apt-get build-dep" --permanent "$TAILSUM_APT_PERMANENT" -- \
     in_root root "${apt[@]}" -y build-dep "/home/builder/a/tailsum-$upstream" >"$out/build-dep.log"
 say "apt-get build-dep on Debian $release in $((SECONDS - start)) s"
-exec {lock}>"$debs/.lock"
-flock -w 600 "$lock" && debian_root_link_debs "$root/var/cache/apt/archives" "$debs" ||
-    say "could not keep the downloaded packages in $debs"
-exec {lock}>&-
+keep_debs() {
+    local lock
+    exec {lock}>"$debs/.lock"
+    if flock -w 600 "$lock"; then
+        debian_root_link_debs "$root/var/cache/apt/archives" "$debs"
+    else
+        say "could not keep the downloaded packages in $debs"
+    fi
+    exec {lock}>&-
+}
+keep_debs
 
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 build() {
@@ -216,6 +223,7 @@ if [ "${TAILSUM_AUTOPKGTEST:-1}" != 0 ]; then
     in_root root bash -c "cd /home/builder/a && autopkgtest --output-dir=/tmp/autopkgtest \
         --summary-file=/tmp/autopkgtest.summary $changes -- null" >"$out/autopkgtest.log" 2>&1 ||
         status=$?
+    keep_debs
     cp "$root/tmp/autopkgtest.summary" "$out/autopkgtest.summary" 2>/dev/null || true
     sed 's/^/  autopkgtest: /' "$root/tmp/autopkgtest.summary" 2>/dev/null || true
     [ "$status" -eq 0 ] || {
