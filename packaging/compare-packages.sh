@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two Debian packages of the program, CPack's and the source package's, must not drift apart:
-# the same files (the source package has Debian's own changelog besides), the same packages in
+# the same files (the source package has Debian's own changelog and lintian overrides besides), the same packages in
 # Depends and Recommends, the same section, priority and description, the same copyright file
 # but for debian/'s own stanza.
 # Usage: compare-packages.sh <CPack's .deb> <the source package's .deb>
@@ -21,10 +21,11 @@ trap 'rm -rf "$work"' EXIT
 
 files() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sort; }
 files "$cpack" >"$work/cpack.files"
-files "$debian" | grep -vxF ./usr/share/doc/tailsum/changelog.Debian.gz >"$work/debian.files"
+files "$debian" | grep -vxF -e ./usr/share/doc/tailsum/changelog.Debian.gz \
+    -e ./usr/share/lintian/overrides/tailsum >"$work/debian.files"
 diff -u "$work/cpack.files" "$work/debian.files" >&2 ||
     fail "the packages hold different files (- CPack's, + the source package's)"
-ok "the same $(wc -l <"$work/cpack.files") files, and Debian's changelog"
+ok "the same $(wc -l <"$work/cpack.files") files, and Debian's changelog and lintian overrides"
 
 # Package names only: the versions dpkg-shlibdeps writes are the same tool's in both.
 names() {
