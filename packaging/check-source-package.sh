@@ -95,6 +95,10 @@ mkdir "$root"
 tar --zstd -xf "$tarball" -C "$root"
 say "unpacked the Debian $release root in $((SECONDS - start)) s"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The packages kept from earlier runs, so apt in the root downloads only what is new; what it
+# installs is decided as in any clean root.
+mkdir -p "$root/var/cache/apt/archives"
+debian_root_link_debs "$debs" "$root/var/cache/apt/archives"
 chroot "$root" useradd --create-home --shell /bin/bash builder
 
 # The sources a maintainer uploads: the committed tree without debian/ as the orig tarball, and
