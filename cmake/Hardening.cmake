@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Hardens ELF builds the way Debian's own packages are built: position-independent executables,
-# full RELRO with immediate binding, the stack protector and fortified libc calls.
+# Hardens ELF builds the way Debian's own packages are built on amd64 (dpkg-buildflags with
+# hardening=+all): position-independent executables, full RELRO with immediate binding, the stack
+# protector, stack clash protection, control-flow protection (x86's CET: IBT and shadow stack
+# marks) and fortified libc calls.
 # Each is added only where the caller's flags (CXXFLAGS and LDFLAGS, or CMAKE_CXX_FLAGS and
 # CMAKE_EXE_LINKER_FLAGS, as distributions' build tools pass them) say nothing of it: the
 # caller's choice stands, and a stronger one (_FORTIFY_SOURCE=3) is never lowered.
@@ -23,6 +25,21 @@ endif()
 
 if(NOT _tailsum_cxx_flags MATCHES " -f(no-)?stack-protector")
     add_compile_options(-fstack-protector-strong)
+endif()
+# Each where the compiler has it: stack clash protection is for every target GCC and Clang
+# know; control-flow protection only for x86.
+include(CheckCXXCompilerFlag)
+if(NOT _tailsum_cxx_flags MATCHES " -f(no-)?stack-clash-protection")
+    check_cxx_compiler_flag(-fstack-clash-protection TAILSUM_HAVE_STACK_CLASH_PROTECTION)
+    if(TAILSUM_HAVE_STACK_CLASH_PROTECTION)
+        add_compile_options(-fstack-clash-protection)
+    endif()
+endif()
+if(NOT _tailsum_cxx_flags MATCHES " -f(no-)?cf-protection" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+    check_cxx_compiler_flag(-fcf-protection TAILSUM_HAVE_CF_PROTECTION)
+    if(TAILSUM_HAVE_CF_PROTECTION)
+        add_compile_options(-fcf-protection)
+    endif()
 endif()
 if(NOT _tailsum_cxx_flags MATCHES " -W(no-)?format[ =]")
     add_compile_options(-Wformat)

@@ -122,6 +122,49 @@ desktop-file-validate "$work/deb/usr/share/applications/$app_id.desktop" \
 if readelf -d "$work/deb/usr/bin/tailsum" | grep -qE 'RPATH|RUNPATH'; then
     fail "the packaged binary carries a library search path"
 fi
+ok "the packaged binary has no library search path"
+
+# Hardening as dpkg-buildflags gives it on amd64 with hardening=+all. The linked binary shows
+# PIE, RELRO, immediate binding and the stack protector; the rest leaves no mark it can be checked
+# by (stack clash probes only in frames over a page; glibc fortifies only calls whose object size
+# the compiler knows; the CET note only where the C library's start files carry it too), so every
+# compile line is checked for them instead.
+program="$work/deb/usr/bin/tailsum"
+header=$(readelf -h "$program") dynamic=$(readelf -d "$program") segments=$(readelf -lW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+grep -qE 'Type:[[:space:]]+DYN' <<<"$header" || fail "the packaged binary is not position-independent"
+grep -qE 'FLAGS_1.*\bPIE\b' <<<"$dynamic" || fail "the packaged binary is not marked PIE"
+grep -q GNU_RELRO <<<"$segments" || fail "the packaged binary has no RELRO segment"
+grep -qE '\((FLAGS|FLAGS_1)\).*\b(BIND_NOW|NOW)\b' <<<"$dynamic" ||
+    fail "the packaged binary binds lazily (no -z now)"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the packaged binary has no stack protector"
+hardening=(-fstack-protector-strong -Wformat -Werror=format-security -fstack-clash-protection)
+# A compiler that fortifies by default (Ubuntu's) puts no -D_FORTIFY_SOURCE on the line.
+grep -qE '^TAILSUM_COMPILER_LEAVES_FORTIFY_UNSET:INTERNAL=1$' "$build/CMakeCache.txt" &&
+    hardening+=(-D_FORTIFY_SOURCE=)
+case $arch in amd64 | i386) hardening+=(-fcf-protection) ;; esac
+[ -f "$build/compile_commands.json" ] || fail "$build has no compile_commands.json"
+python3 - "$build/compile_commands.json" "${hardening[@]}" <<'PYTHON' || fail "compile lines lack hardening flags"
+import json, shlex, sys
+missing = {}
+for entry in json.load(open(sys.argv[1])):
+    args = entry.get("arguments") or shlex.split(entry["command"])
+    for flag in sys.argv[2:]:
+        if not any(a == flag or (flag.endswith("=") and a.startswith(flag)) for a in args):
+            missing.setdefault(flag, []).append(entry["file"])
+for flag, files in missing.items():
+    print(f"check-package: {flag} missing from {len(files)} compile lines, e.g. {files[0]}", file=sys.stderr)
+sys.exit(1 if missing else 0)
+PYTHON
+start_files=$(${CXX:-c++} -print-file-name=Scrt1.o 2>/dev/null || true)
+if [ -f "$start_files" ] && grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf -n "$start_files")"; then
+    grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf -n "$program")" ||
+        fail "the packaged binary lacks the IBT and shadow stack marks its start files have"
+fi
+ok "hardened: PIE, RELRO, -z now, stack protector; every compile line has ${hardening[*]}"
+if command -v hardening-check >/dev/null; then
+    hardening-check "$program" | sed 's/^/check-package: hardening-check: /' || true
+fi
 if command -v identify >/dev/null; then
     for png in "$work"/deb/usr/share/icons/hicolor/*x*/apps/"$app_id".png; do
         [ -e "$png" ] || continue

@@ -4,17 +4,22 @@ source "$(dirname "${BASH_SOURCE[0]}")/retry.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/cache_lock.sh"
 
 # What the program needs, as a distribution's package states it: the build's (Build-Depends),
-# the test suite's (Build-Depends <!nocheck>) and the program's at run time (Depends, beside the
-# libraries dpkg-shlibdeps finds). None holds an essential package or one of build-essential's,
-# which every Debian build has already. libxkbcommon-dev only quiets Qt's CMake files;
-# libwayland-dev and Qt's private headers let the error box ask a Wayland compositor for its place,
-# and the font stand-ins answer to the names the form asks for.
-TAILSUM_BUILD_DEPENDS=(cmake pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev libgl-dev
+# the tests the package build runs (Build-Depends <!nocheck>: the tables, the offscreen Qt tests
+# and the program driven on a private Xvfb), the ones only the installed program is put through
+# (the autopkgtests': IBus, the Wayland compositors and Orca) and the program's at run time
+# (Depends, beside the libraries dpkg-shlibdeps finds). None holds an essential package or one of
+# build-essential's, which every Debian build has already. libxkbcommon-dev only quiets Qt's
+# CMake files; libwayland-dev and Qt's private headers let the error box ask a Wayland compositor
+# for its place, and the font stand-ins answer to the names the form asks for.
+# debian/control's Build-Depends are these lists; packaging/check-source-package.sh compares them.
+TAILSUM_BUILD_DEPENDS=(cmake pkgconf qt6-base-dev qt6-base-private-dev libwayland-dev libgl-dev
     libxkbcommon-dev librsvg2-bin python3)
-TAILSUM_TEST_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
-    at-spi2-core python3 python3-pyatspi openbox xclip qt6-wayland weston mutter sway wtype grim
-    ibus orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins
-    espeak-ng x11-xkb-utils)
+TAILSUM_CHECK_DEPENDS=(libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick dbus-daemon
+    at-spi2-core python3-pyatspi openbox xclip)
+TAILSUM_INSTALLED_TEST_DEPENDS=(qt6-wayland weston mutter sway wtype grim ibus orca
+    speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
+    x11-xkb-utils)
+TAILSUM_TEST_DEPENDS=("${TAILSUM_CHECK_DEPENDS[@]}" "${TAILSUM_INSTALLED_TEST_DEPENDS[@]}")
 TAILSUM_RUN_DEPENDS=(fonts-urw-base35 fonts-liberation2 qt6-translations-l10n)
 # What the scripts install to build and run the program, and to test it: the lists above with
 # the compiler and make (build-essential).

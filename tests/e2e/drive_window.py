@@ -181,9 +181,16 @@ frame = outer_frame(window)
 expected_frame = tuple(round(v * SCALE) for v in (192, 114, 897, 540))
 screen_w, screen_h = (int(v) for v in xdotool("getdisplaygeometry").split())
 if expected_frame[0] + expected_frame[2] > screen_w or expected_frame[1] + expected_frame[3] > screen_h:
-    # Too big for this screen: the window is moved, and shrunk, to lie on it.
-    check("frame inside a small screen", frame[0] >= 0 and frame[1] >= 0 and
-          frame[0] + frame[2] <= screen_w and frame[1] + frame[3] <= screen_h, True)
+    # Too big for this screen: the window is moved, and shrunk, to lie on it, once it is shown;
+    # on a loaded machine that comes after the first frame.
+    def on_screen(f):
+        return f[0] >= 0 and f[1] >= 0 and f[0] + f[2] <= screen_w and f[1] + f[3] <= screen_h
+
+    deadline = time.monotonic() + 10
+    while not on_screen(frame) and time.monotonic() < deadline:
+        time.sleep(0.1)
+        frame = outer_frame(window)
+    check("frame inside a small screen", on_screen(frame), True)
     print(f"     frame {frame} on a {screen_w}x{screen_h} screen")
     # Smaller than its design, the window scrolls: every control is reached and used.
     app = application()

@@ -1,0 +1,57 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
+# Sourced by the scripts that make a clean Debian root with mmdebstrap (.ci/fresh-machine,
+# packaging/check-source-package.sh): which suite a release is, this machine's Debian mirrors
+# named for that suite, apt's leniency about a snapshot mirror's old Release files, and the
+# downloaded packages kept between runs.
+#
+#   debian_root_suite RELEASE           prints the suite of Debian 12 or 13; fails on others
+#   debian_root_mirrors WORK SUITE      fills debian_root_mirrors with source files in WORK
+#   debian_root_aptopts                 fills debian_root_aptopts with mmdebstrap --aptopt=s
+#   debian_root_link_debs FROM TO       hard-links (or copies) FROM's .deb files into TO
+
+debian_root_suite() {
+    case $1 in
+    12) echo bookworm ;;
+    13) echo trixie ;;
+    *) return 1 ;;
+    esac
+}
+
+# The Debian entries of this machine's apt sources, in either format, with this machine's
+# release named as the root's (bookworm-security becomes trixie-security); other vendors' are
+# left out.
+debian_root_mirrors() {
+    local work=$1 suite=$2 host_suite file copy
+    debian_root_mirrors=()
+    host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    [ -n "$host_suite" ] || { echo "debian_root: /etc/os-release names no release" >&2; return 1; }
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$file" ] && grep -q debian-archive-keyring "$file" || continue
+        copy="$work/$(basename "$file")"
+        sed -E "/^Suites:/s/\b$host_suite\b/$suite/g" "$file" >"$copy"
+        debian_root_mirrors+=("$copy")
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        grep -E '^deb[[:space:]]' /etc/apt/sources.list | grep -E "\b$host_suite\b" |
+            sed -E "s/\b$host_suite\b/$suite/g" >"$work/debian.list" || true
+        [ -s "$work/debian.list" ] && debian_root_mirrors+=("$work/debian.list")
+    fi
+    [ ${#debian_root_mirrors[@]} -gt 0 ] ||
+        { echo "debian_root: found no Debian entry in the apt sources" >&2; return 1; }
+}
+
+# Mirrors that serve a fixed snapshot need the same leniency about old Release files in the root.
+debian_root_aptopts() {
+    local option value
+    debian_root_aptopts=()
+    for option in Acquire::Check-Valid-Until Acquire::Check-Date; do
+        value=$(apt-config dump "$option" | sed -nE "s/^$option \"(.*)\";$/\1/p")
+        [ -z "$value" ] || debian_root_aptopts+=(--aptopt="$option \"$value\"")
+    done
+}
+
+debian_root_link_debs() {
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$2" {} + 2>/dev/null ||
+        find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -t "$2" {} +
+}
