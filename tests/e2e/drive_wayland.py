@@ -411,9 +411,12 @@ if COMPOSITOR == "sway":
         parts = box_parts(dialog)
         seen[:] = [node and node.get("fullscreen_mode"), node and node["rect"], parts]
         size = tuple(parts["box"][2:])
-        # Either the box has undone the full screen, or it has taken the whole surface in.
-        if node and not node.get("fullscreen_mode") and size == tuple(designed["box"][2:]):
-            return ("windowed", node["rect"], parts)
+        # Either the box has undone the full screen, or sway shows it full screen: its surface
+        # as designed in the middle of the screen, or the whole screen with the content in its
+        # middle.
+        if node and size == tuple(designed["box"][2:]):
+            return ("full screen, as designed" if node.get("fullscreen_mode") else "windowed",
+                    node["rect"], parts)
         if node and node.get("fullscreen_mode") and size == (node["rect"]["width"],
                                                             node["rect"]["height"]):
             return ("full screen", node["rect"], parts)

@@ -253,15 +253,13 @@ void TestErrorBox::errorBoxKeepsItsDesign() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
 
-    // A maximise or full screen asked of it anyway is undone.
-    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
-        box.setWindowState(state);
-        QVERIFY2(SettlesUnmaximised(box),
-                 qPrintable(QStringLiteral("waited for the box to leave window state %1")
-                                .arg(static_cast<int>(box.windowState()))));
-        QCOMPARE(box.size(), size);
-        QCOMPARE(Design::Of(box), designed);
-    }
+    // A maximise asked of it anyway is undone.
+    box.setWindowState(Qt::WindowMaximized);
+    QVERIFY2(SettlesUnmaximised(box),
+             qPrintable(QStringLiteral("waited for the box to leave window state %1")
+                            .arg(static_cast<int>(box.windowState()))));
+    QCOMPARE(box.size(), size);
+    QCOMPARE(Design::Of(box), designed);
 
     // A surface larger than it asked for, as a compositor may force one: the content keeps its
     // design, in the middle of the surface. A window system that holds a window to its fixed

@@ -220,10 +220,11 @@ void TErrorBox::FitToScreen(const QString& text) {
 
 void TErrorBox::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    // A maximise or full screen the window system made anyway (a double-click on Qt's own
-    // title bar, a compositor's key) is undone as soon as the box learns of it.
-    if (event->type() == QEvent::WindowStateChange &&
-        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+    // A maximise the window system made anyway (a double-click on Qt's own title bar) is undone
+    // as soon as the box learns of it. A full screen a compositor forces (sway's key) is left to
+    // it: undone, sway keeps the full-screen size for the floating box, off the screen's middle;
+    // kept, the content stays together in the middle of the screen.
+    if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMaximized)) {
         setWindowState(Qt::WindowNoState);
         // Windows gives the restored box its old size as its frame's, less than the content:
         // the box takes its fixed size again.
