@@ -143,6 +143,17 @@ export function check(what, ok, detail = '') {
   return ok;
 }
 
+// A section runs on even when an earlier one failed; a thrown error is its failure.
+export async function section(name, body) {
+  const t = Date.now();
+  try {
+    await body();
+  } catch (error) {
+    check(`${name}: ran to its end`, false, error.stack ?? String(error));
+  }
+  console.log(`-- ${name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
+}
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Runs fn in the page until ok(value) holds, at most `timeout` ms; returns the last value and

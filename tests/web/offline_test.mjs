@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, launchWithProfile, playwrightDriver } from './browser.mjs';
-import { check, finish, until } from './form.mjs';
+import { check, finish, section, until } from './form.mjs';
 import { compute, computeResult, serverStoppedReload, waitControlled, waitReady } from './offline.mjs';
 import { serve } from './serve.mjs';
 
@@ -28,16 +28,6 @@ const copyOf = (name) => {
   fs.cpSync(folder, to, { recursive: true });
   return to;
 };
-
-async function section(name, body) {
-  const t = Date.now();
-  try {
-    await body();
-  } catch (error) {
-    check(`${name}: ran to its end`, false, error.stack ?? String(error));
-  }
-  console.log(`-- ${name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
-}
 
 // Every console error, page error and failed request, for the check at the end; the pages meant
 // to fail are not watched.

@@ -10,7 +10,7 @@ import { PNG } from 'pngjs';
 import { describeTree, openTree, readTree } from './ax_tree.mjs';
 import { launch, playwrightDriver, waitForReady } from './browser.mjs';
 import {
-  caption, cell, check, computeButton, countField, countLabel, finish, formSize, pageScript,
+  caption, cell, check, computeButton, countField, countLabel, finish, formSize, pageScript, section,
 } from './form.mjs';
 import { tour } from './tour.mjs';
 
@@ -31,17 +31,6 @@ function watch(page, where) {
   });
   page.on('pageerror', (e) => errors.push(`${where}: page error: ${e.stack ?? e}`));
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${where}: ${r.status()} for ${r.url()}`); });
-}
-
-// A section runs on even when an earlier one failed; a thrown error is its failure.
-async function section(name, body) {
-  const t = Date.now();
-  try {
-    await body();
-  } catch (error) {
-    check(`${name}: ran to its end`, false, error.stack ?? String(error));
-  }
-  console.log(`-- ${name}: ${((Date.now() - t) / 1000).toFixed(1)} s`);
 }
 
 const run = (page, fn, ...args) => page.evaluate(pageScript(fn, args));
