@@ -93,7 +93,7 @@ table=$(mktemp)
 trap 'rm -f "$table" "$table.doc"' EXIT
 {
     echo "$begin"
-    echo "Commit $commit, $machine, $(nproc) cores; \`scripts/doc_figures.sh\` (the builds are"
+    echo "Commit $commit, $machine, $(nproc --all) cores; \`scripts/doc_figures.sh\` (the builds are"
     echo "reproducible, so only the commit and the Debian release change these)."
     echo
     echo "| file | bytes | about |"
@@ -120,7 +120,7 @@ trap 'rm -f "$table" "$table.doc"' EXIT
         raw_all=$((raw_all + raw)) sent_all=$((sent_all + sent))
         echo "| \`${file##*/}\` | $(kib "$raw") | $gz | $br | $(kib "$sent") |"
     done
-    echo "| all | $(kib "$raw_all") | | | $(kib "$sent_all") |"
+    echo "| the whole folder | $(kib "$raw_all") | | | $(kib "$sent_all") |"
     echo "$end"
 } >"$table"
 

@@ -59,7 +59,7 @@ for row in \
     '| `release/tailsum_1.0.0_amd64.deb` | 3,000,000 | 2.9 MiB |' \
     '| `index.html` | 1.7 KiB | 0.8 KiB | 0.6 KiB | 0.6 KiB |' \
     '| `icon-192.png` | 3.4 KiB | — | — | 3.4 KiB |' \
-    '| all | 5.1 KiB | | | 4.0 KiB |'; do
+    '| the whole folder | 5.1 KiB | | | 4.0 KiB |'; do
     grep -qxF -- "$row" "$work/page.md" || fail "no row '$row' in: $(cat "$work/page.md")"
 done
 grep -q '^Commit .*, [0-9]* cores;' "$work/page.md" || fail "no commit and machine line"
