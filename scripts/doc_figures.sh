@@ -7,8 +7,8 @@
 #   scripts/doc_figures.sh [DOC]              builds the Windows program, the Debian package and
 #                                             the page (each an incremental build), then rewrites
 #                                             DOC (default docs/benchmarks.md)
-#   scripts/doc_figures.sh --no-build [DOC]   measures the builds already under build/, which
-#                                             must be of the checked-out commit
+#   scripts/doc_figures.sh --no-build [DOC]   measures the builds already under build/, as they
+#                                             are: the page says they were not remade
 #
 # TAILSUM_FIGURES_BUILD reads another build folder than build/ (the test's stand-in files).
 set -euo pipefail
@@ -37,6 +37,9 @@ if [ "$(grep -nxF "$begin" "$doc" | cut -d: -f1)" -gt "$(grep -nxF "$end" "$doc"
 fi
 
 if [ -n "$build_first" ]; then
+    # The archives carry the last commit's time, so one packed before that commit is remade.
+    rm -f build/windows/tailsum-*-setup.exe build/windows/tailsum-*-windows-x86_64.zip \
+        build/release/tailsum_*.deb build/web-build/tailsum-*-web.zip
     ./scripts/windows.sh build
     ./scripts/package.sh
     ./scripts/web.sh build
@@ -45,6 +48,7 @@ fi
 # The one file a pattern names under the build folder; none stops with the command that makes it.
 one() {
     local pattern=$1 command=$2
+    # shellcheck disable=SC2206 # the pattern is a glob
     local found=("$build"/$pattern)
     if [ "${#found[@]}" != 1 ]; then
         echo "found ${#found[@]} files $build/$pattern where one was wanted: run $command" >&2
@@ -86,6 +90,7 @@ if commit=$(git rev-parse --short=7 HEAD 2>/dev/null); then
 else
     commit="(not a git checkout)"
 fi
+[ -n "$build_first" ] || commit="$commit (the builds found in build/, not remade)"
 # shellcheck disable=SC1091
 machine=$(. /etc/os-release && printf '%s' "$PRETTY_NAME")
 

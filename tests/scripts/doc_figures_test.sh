@@ -49,10 +49,12 @@ run() {
     TAILSUM_FIGURES_BUILD=$build "$script" --no-build "$@"
 }
 
-# Rows of the table as they must read; the rest of the page kept line for line.
+# Rows of the table as they must read (backquotes and all); the rest of the page kept line for
+# line.
 if ! run "$work/page.md" >"$work/out.txt" 2>&1; then
     fail "the run on stand-in builds failed: $(cat "$work/out.txt")"
 fi
+# shellcheck disable=SC2016 # backquotes, no expansions
 for row in \
     '| `windows/tailsum.exe` | 12,930,048 | 12.3 MiB |' \
     '| `windows/tailsum-1.0.0-setup.exe` | 4,899,802 | 4.7 MiB |' \
