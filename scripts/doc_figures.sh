@@ -98,8 +98,9 @@ table=$(mktemp)
 trap 'rm -f "$table" "$table.doc"' EXIT
 {
     echo "$begin"
-    echo "Commit $commit, $machine, $(nproc --all) cores; \`scripts/doc_figures.sh\` (the builds are"
-    echo "reproducible, so only the commit and the Debian release change these)."
+    echo "Commit $commit, $machine, $(nproc --all) cores."
+    echo "Written by \`scripts/doc_figures.sh\`; the builds are reproducible, so only the commit and"
+    echo "the Debian release change these."
     echo
     echo "| file | bytes | about |"
     echo "|---|---|---|"

@@ -64,7 +64,7 @@ for row in \
     '| the whole folder | 5.1 KiB | | | 4.0 KiB |'; do
     grep -qxF -- "$row" "$work/page.md" || fail "no row '$row' in: $(cat "$work/page.md")"
 done
-grep -q '^Commit .*, [0-9]* cores;' "$work/page.md" || fail "no commit and machine line"
+grep -q '^Commit .*, [0-9]* cores\.$' "$work/page.md" || fail "no commit and machine line"
 grep -qF 'not remade' "$work/page.md" || fail "the page does not say the builds were not remade"
 grep -qF 'an old table' "$work/page.md" && fail "the old table was kept"
 [ "$(head -n 3 "$work/page.md")" = "$(printf '# Page\nbefore\n%s' "$begin")" ] ||
