@@ -7,11 +7,22 @@
 #include "form_test.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// What a cell of the table is called: by UI Automation its column and text, over AT-SPI its
+// text alone.
+QString CellName(const QString& windowsName, const QString& text) {
+    return QGuiApplication::platformName() == QLatin1String("windows") ? windowsName : text;
+}
+
+} // namespace
 
 class TestAccessibility : public FormTest {
     Q_OBJECT
@@ -22,6 +33,8 @@ private Q_SLOTS:
     void screenReaderRoles();
     void cellEditorNames_data();
     void cellEditorNames();
+    void cellItemNames_data();
+    void cellItemNames();
     void cellEditorNamedOnReturn_data();
     void cellEditorNamedOnReturn();
     void cellEditorAncestorsKnowTheirPlace();
@@ -44,7 +57,8 @@ void TestAccessibility::accessibility() {
     QAccessibleTableInterface* table = grid->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->columnCount(), 12);
-    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("17"));
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name),
+             CellName(QStringLiteral("Столбец 1, 17"), QStringLiteral("17")));
     QCOMPARE(QAccessible::queryAccessibleInterface(&CountField())->role(),
              QAccessible::EditableText);
     QCOMPARE(QAccessible::queryAccessibleInterface(&ComputeButton())->text(QAccessible::Name),
@@ -97,6 +111,38 @@ void TestAccessibility::cellEditorNames() {
     QCOMPARE(editor->text(QAccessible::Name), name);
     QCOMPARE(editor->role(), QAccessible::EditableText);
     QVERIFY(editor->state().editable);
+}
+
+void TestAccessibility::cellItemNames_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("windowsName");
+    QTest::newRow("an empty cell is blank") << 1 << "" << false << "Столбец 1, пусто";
+    QTest::newRow("typed into") << 1 << "42" << true << "Столбец 1, 42";
+    QTest::newRow("the last column") << 11 << "-7" << false << "Столбец 11, -7";
+    QTest::newRow("the fixed cell is left as it is") << 0 << "" << false << "";
+    QTest::newRow("a long text is cut as in speech")
+        << 2 << QString(600, QLatin1Char('1')) << false
+        << QStringLiteral("Столбец 2, ") + QString(500, QLatin1Char('1')) + QChar(0x2026);
+}
+
+void TestAccessibility::cellItemNames() {
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+    QFETCH(QString, windowsName);
+    if (typed) {
+        form->StringGrid1->SetCol(col);
+        TypeText(Grid().InplaceEditor(), text);
+    } else {
+        Grid().SetCells(col, 0, text);
+    }
+    QCOMPARE(Cell(col), text);
+    // The table's own item for the cell, which a Windows screen reader comes to in the table.
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(&Grid())->tableInterface();
+    QCOMPARE(table->cellAt(0, col)->text(QAccessible::Name), CellName(windowsName, text));
 }
 
 void TestAccessibility::cellEditorNamedOnReturn_data() {

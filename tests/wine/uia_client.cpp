@@ -4,19 +4,20 @@
 // checks that the cells are named by their columns, the typed one with its text. Then computes,
 // and brings up the error box, listing what UI Automation shows of each.
 // Usage: uia_client.exe <tailsum.exe>   (exit 0: all checks passed)
+// The order matters: Windows' types, the GUIDs defined here, then Qt's UI Automation types
+// before the interfaces that use them. (MinGW's UI Automation headers lack the client's
+// interfaces and most identifiers; Qt, which works without them, declares its own.)
+// clang-format off
 #include <windows.h>
-
 #include <initguid.h>
 #include <ole2.h>
-// MinGW's UI Automation headers lack the client's interfaces and most identifiers; Qt, which
-// works without them, declares its own.
 #include <QtGui/private/uiatypes_p.h>
 #include <QtGui/private/uiaclientinterfaces_p.h>
 #include <QtGui/private/uiacontroltypeids_p.h>
 #include <QtGui/private/uiapropertyids_p.h>
+// clang-format on
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -45,6 +46,7 @@ public:
         }
     }
     T* operator->() const { return object; }
+    T& operator*() const { return *object; }
     T** Out() { return &object; }
     explicit operator bool() const { return object != nullptr; }
 
@@ -87,10 +89,9 @@ std::wstring StringProperty(IUIAutomationElement& element, PROPERTYID property) 
     VARIANT variant;
     VariantInit(&variant);
     std::wstring text;
-    HRESULT hr = element.GetCurrentPropertyValueEx(property, FALSE, &variant);
-    if (getenv("UIA_DEBUG")) std::printf("debug prop %d hr %lx vt %d\n", (int)property, (long)hr, (int)variant.vt);
-    if (SUCCEEDED(hr) && variant.vt == VT_BSTR &&
-        variant.bstrVal != nullptr) {
+    // Wine has only the Ex form.
+    if (SUCCEEDED(element.GetCurrentPropertyValueEx(property, FALSE, &variant)) &&
+        variant.vt == VT_BSTR && variant.bstrVal != nullptr) {
         text.assign(variant.bstrVal, SysStringLen(variant.bstrVal));
     }
     VariantClear(&variant);
@@ -178,7 +179,7 @@ struct Node {
     std::vector<Node> children;
 };
 
-// The raw view, which hides nothing a screen reader could reach; bounded in depth and breadth.
+// Every element under this one, bounded in depth and breadth.
 Node Walk(IUIAutomationTreeWalker& walker, IUIAutomationElement& element, int depth) {
     Node node{Describe(element), {}};
     if (depth > 12) {
@@ -187,9 +188,9 @@ Node Walk(IUIAutomationTreeWalker& walker, IUIAutomationElement& element, int de
     ComRef<IUIAutomationElement> child;
     walker.GetFirstChildElement(&element, child.Out());
     while (child && node.children.size() < 64) {
-        node.children.push_back(Walk(walker, *child.operator->(), depth + 1));
+        node.children.push_back(Walk(walker, *child, depth + 1));
         ComRef<IUIAutomationElement> next;
-        walker.GetNextSiblingElement(child.operator->(), next.Out());
+        walker.GetNextSiblingElement(&*child, next.Out());
         child = std::move(next);
     }
     return node;
@@ -293,14 +294,13 @@ Node Tree(IUIAutomation& automation, HWND window) {
     ComRef<IUIAutomationElement> root;
     ComRef<IUIAutomationCondition> all;
     ComRef<IUIAutomationTreeWalker> walker;
-    HRESULT hr = automation.ElementFromHandle(window, root.Out());
-    HRESULT hr2 = 0, hr3 = 0;
-    if (FAILED(hr) || !root || FAILED(hr2 = automation.CreateTrueCondition(all.Out())) ||
-        FAILED(hr3 = automation.CreateTreeWalker(all.operator->(), walker.Out())) || !walker) {
-        if (getenv("UIA_DEBUG")) std::printf("debug walker hr %lx %lx %lx\n", (long)hr, (long)hr2, (long)hr3);
+    // Wine has no ready-made walkers: one over every element.
+    if (FAILED(automation.ElementFromHandle(window, root.Out())) || !root ||
+        FAILED(automation.CreateTrueCondition(all.Out())) || !all ||
+        FAILED(automation.CreateTreeWalker(&*all, walker.Out())) || !walker) {
         return {};
     }
-    return Walk(*walker.operator->(), *root.operator->(), 0);
+    return Walk(*walker, *root, 0);
 }
 
 std::vector<const Node*> Cells(const Node& window) {
@@ -316,6 +316,16 @@ std::vector<const Node*> Cells(const Node& window) {
         }
     }
     return cells;
+}
+
+// What a screen reader says as the focus moves: the focused element.
+void PrintFocus(IUIAutomation& automation) {
+    ComRef<IUIAutomationElement> focus;
+    if (SUCCEEDED(automation.GetFocusedElement(focus.Out())) && focus) {
+        std::printf("focus: %s\n", Line(Describe(*focus)).c_str());
+    } else {
+        std::printf("focus: none told\n");
+    }
 }
 
 std::wstring CellName(IUIAutomation& automation, HWND window, size_t col) {
@@ -360,10 +370,11 @@ int main(int argc, char** argv) {
 
     // Qt builds its tree once a client has asked for it.
     WaitFor("the grid's twelve cells in the UI Automation tree", 30,
-            [&] { return Cells(Tree(*automation.operator->(), window)).size() == 12; });
+            [&] { return Cells(Tree(*automation, window)).size() == 12; });
     std::printf("== the window as UI Automation shows it\n");
-    Node tree = Tree(*automation.operator->(), window);
+    Node tree = Tree(*automation, window);
     Print(tree, 0);
+    PrintFocus(*automation);
     std::vector<const Node*> cells = Cells(tree);
     if (cells.size() == 12) {
         Check("the fixed cell", cells[0]->element.name, L"");
@@ -373,7 +384,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const wchar_t* name : {L"Массив", L"Вычислить", L"Еще раз"}) {
-        const Node* found = Find(tree, [&](const Element& element) { return element.name == name; });
+        const Node* found =
+            Find(tree, [&](const Element& element) { return element.name == name; });
         Check("a control named so", found != nullptr ? found->element.name : L"(none)", name);
     }
 
@@ -382,12 +394,13 @@ int main(int argc, char** argv) {
     Key('2');
     const std::wstring typed = L"Столбец 1, 42";
     WaitFor("the first cell to be named with the text typed", 20,
-            [&] { return CellName(*automation.operator->(), window, 1) == typed; });
+            [&] { return CellName(*automation, window, 1) == typed; });
     std::printf("== after typing 42 into the first cell\n");
-    tree = Tree(*automation.operator->(), window);
+    tree = Tree(*automation, window);
     Print(tree, 0);
-    Check("the cell typed into", CellName(*automation.operator->(), window, 1), typed);
-    Check("the next cell", CellName(*automation.operator->(), window, 2), L"Столбец 2, пусто");
+    PrintFocus(*automation);
+    Check("the cell typed into", CellName(*automation, window, 1), typed);
+    Check("the next cell", CellName(*automation, window, 2), L"Столбец 2, пусто");
 
     // Ctrl+Tab to Вычислить and Space, the count still blank: the error box.
     Key(VK_TAB, VK_CONTROL);
@@ -395,7 +408,8 @@ int main(int argc, char** argv) {
     HWND box = WaitForWindow(process.dwProcessId, L"tailsum", "the error box");
     if (box != nullptr) {
         std::printf("== the error box\n");
-        Print(Tree(*automation.operator->(), box), 0);
+        Print(Tree(*automation, box), 0);
+        PrintFocus(*automation);
         Key(VK_RETURN);
         WaitFor("the error box to close after Enter", 20, [&] { return !IsWindowVisible(box); });
     }
@@ -407,7 +421,8 @@ int main(int argc, char** argv) {
     Key(VK_SPACE);
     Sleep(500);
     std::printf("== after Вычислить\n");
-    Print(Tree(*automation.operator->(), window), 0);
+    Print(Tree(*automation, window), 0);
+    PrintFocus(*automation);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
