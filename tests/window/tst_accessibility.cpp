@@ -22,6 +22,38 @@ QString CellName(const QString& windowsName, const QString& text) {
     return QGuiApplication::platformName() == QLatin1String("windows") ? windowsName : text;
 }
 
+// The text values told of while it lives, as Qt hands them to the platform's bridge, which
+// Qt does only while a screen reader is there.
+class ToldValues {
+public:
+    ToldValues()
+        : wasActive(QAccessible::isActive())
+        , previous(QAccessible::installUpdateHandler(&ToldValues::Record)) {
+        Values().clear();
+        QAccessible::setActive(true);
+    }
+    ToldValues(const ToldValues&) = delete;
+    ToldValues& operator=(const ToldValues&) = delete;
+    ~ToldValues() {
+        QAccessible::installUpdateHandler(previous);
+        QAccessible::setActive(wasActive);
+    }
+    static QStringList& Values() {
+        static QStringList values;
+        return values;
+    }
+
+private:
+    static void Record(QAccessibleEvent* event) {
+        if (event->type() == QAccessible::ValueChanged) {
+            Values().push_back(
+                static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
+        }
+    }
+    bool wasActive;
+    QAccessible::UpdateHandler previous;
+};
+
 } // namespace
 
 class TestAccessibility : public FormTest {
@@ -265,6 +297,7 @@ void TestAccessibility::resultLineIsAnnounced() {
     TypeCells({"17"});
     CountField().setText(QStringLiteral("1"));
     ComputeButton().setFocus();
+    const ToldValues told;
     Compute();
     QWidget* announcer = WindowAnnouncer(Window());
     QVERIFY(announcer != nullptr);
@@ -278,6 +311,12 @@ void TestAccessibility::resultLineIsAnnounced() {
     QTest::mouseClick(&AgainButton(), Qt::LeftButton);
     QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("пусто"));
     QCOMPARE(WindowAnnouncer(Window()), announcer);
+    // UI Automation raises a text value's change as a notification; AT-SPI is told nothing more.
+    QStringList expected;
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        expected = {QStringLiteral("0 17 0 0 0 0 0 0 0 0 0 0"), QStringLiteral("пусто")};
+    }
+    QCOMPARE(told.Values().filter(QRegularExpression(QStringLiteral("^(0 |пусто)"))), expected);
 }
 
 void TestAccessibility::errorBoxSpeaksMessage_data() {
