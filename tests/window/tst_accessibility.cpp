@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -22,21 +25,27 @@ QString CellName(const QString& windowsName, const QString& text) {
     return QGuiApplication::platformName() == QLatin1String("windows") ? windowsName : text;
 }
 
-// The text values told of while it lives, as Qt hands them to the platform's bridge, which
-// Qt does only while a screen reader is there.
+// The text values told of while it lives, as Qt hands them to the platform's bridge, which it
+// does only while a screen reader is there: the bridge is told one is. (The offscreen platform
+// has no bridge, and so tells nothing.)
 class ToldValues {
 public:
     ToldValues()
-        : wasActive(QAccessible::isActive())
+        : bridge(QGuiApplicationPrivate::platformIntegration()->accessibility())
+        , wasActive(QAccessible::isActive())
         , previous(QAccessible::installUpdateHandler(&ToldValues::Record)) {
         Values().clear();
-        QAccessible::setActive(true);
+        if (bridge != nullptr) {
+            bridge->setActive(true);
+        }
     }
     ToldValues(const ToldValues&) = delete;
     ToldValues& operator=(const ToldValues&) = delete;
     ~ToldValues() {
         QAccessible::installUpdateHandler(previous);
-        QAccessible::setActive(wasActive);
+        if (bridge != nullptr) {
+            bridge->setActive(wasActive);
+        }
     }
     static QStringList& Values() {
         static QStringList values;
@@ -50,6 +59,7 @@ private:
                 static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
         }
     }
+    QPlatformAccessibility* bridge;
     bool wasActive;
     QAccessible::UpdateHandler previous;
 };
