@@ -82,6 +82,7 @@ struct Element {
     bool enabled = false;
     bool value = false;
     bool focused = false;
+    bool dialog = false;
     int live = 0;
 };
 
@@ -121,6 +122,7 @@ Element Describe(IUIAutomationElement& element) {
     described.enabled = IntProperty(element, UIA_IsEnabledPropertyId) != 0;
     described.value = IntProperty(element, UIA_IsValuePatternAvailablePropertyId) != 0;
     described.focused = IntProperty(element, UIA_HasKeyboardFocusPropertyId) != 0;
+    described.dialog = IntProperty(element, UIA_IsDialogPropertyId) != 0;
     described.live = IntProperty(element, UIA_LiveSettingPropertyId);
     return described;
 }
@@ -167,6 +169,9 @@ std::string Line(const Element& element) {
     }
     if (element.value) {
         line += " value-pattern";
+    }
+    if (element.dialog) {
+        line += " dialog";
     }
     if (element.live != 0) {
         line += element.live == 1 ? " live-polite" : " live-assertive";
@@ -408,8 +413,17 @@ int main(int argc, char** argv) {
     HWND box = WaitForWindow(process.dwProcessId, L"tailsum", "the error box");
     if (box != nullptr) {
         std::printf("== the error box\n");
-        Print(Tree(*automation, box), 0);
+        const Node boxTree = Tree(*automation, box);
+        Print(boxTree, 0);
         PrintFocus(*automation);
+        // Its title names it and its message describes it, as a screen reader reads a dialog.
+        Check("the error box's name", boxTree.element.name, L"tailsum");
+        Check("the error box's message", boxTree.element.description,
+              L"'' is not a valid integer value.");
+        const Node* ok = Find(boxTree, [](const Element& element) -> bool {
+            return element.type == UIA_ButtonControlTypeId && element.focused;
+        });
+        Check("the error box's focus", ok != nullptr ? ok->element.name : L"(none)", L"OK");
         Key(VK_RETURN);
         WaitFor("the error box to close after Enter", 20, [&] { return !IsWindowVisible(box); });
     }
@@ -421,8 +435,16 @@ int main(int argc, char** argv) {
     Key(VK_SPACE);
     Sleep(500);
     std::printf("== after Вычислить\n");
-    Print(Tree(*automation, window), 0);
+    tree = Tree(*automation, window);
+    Print(tree, 0);
     PrintFocus(*automation);
+    // The line on the form, and the announcement that carries it.
+    const std::wstring line = L"0 42 0 0 0 0 0 0 0 0 0 0";
+    const Node* shown = Find(tree, [&](const Element& element) -> bool {
+        return element.type == UIA_TextControlTypeId &&
+               element.name.find(line) != std::wstring::npos;
+    });
+    Check("the result line", shown != nullptr ? line : L"(none)", line);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
