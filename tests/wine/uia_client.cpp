@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads tailsum.exe as a Windows screen reader reads it, through UI Automation: starts the
 // program, lists its window's controls with their names, types 42 into the first cell, and
-// checks that the cells are named by their columns, the typed one with its text. Then computes,
-// and brings up the error box, listing what UI Automation shows of each.
+// checks that the cells are named by their columns, the typed one with its text; then brings up
+// the error box and computes, listing the tree each time and checking the box's name, message
+// and focus and the result line.
 // Usage: uia_client.exe <tailsum.exe>   (exit 0: all checks passed)
 // The order matters: Windows' types, the GUIDs defined here, then Qt's UI Automation types
 // before the interfaces that use them. (MinGW's UI Automation headers lack the client's
