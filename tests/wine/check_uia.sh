@@ -33,10 +33,12 @@ work=$(mktemp -d /var/tmp/tailsum-uia.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
 
 start=$SECONDS
+lock='' debs_lock=''
 tailsum_cache_lock lock "$tarball.lock" "the Wine root of Debian 13"
 if [ ! -s "$tarball" ]; then
     debian_root_mirrors "$work" "$suite"
     debian_root_aptopts
+    # shellcheck disable=SC2317  # run through tailsum_retry
     make_tarball() {
         mkdir -p "$work/archives"
         debian_root_link_debs "$debs" "$work/archives"
@@ -53,10 +55,11 @@ if [ ! -s "$tarball" ]; then
     }
     tailsum_retry --what mmdebstrap --permanent "$TAILSUM_APT_PERMANENT" -- make_tarball
     mv "$work/root.tar.zst" "$tarball.tmp" && mv "$tarball.tmp" "$tarball"
-    tailsum_cache_lock debs_lock "$debs/.lock" "the kept packages of Debian 13" 600 &&
-        debian_root_link_debs "$work/archives" "$debs" &&
-        tailsum_cache_unlock "$debs_lock" "$debs/.lock" ||
-        say "could not keep the downloaded packages in $debs"
+    if tailsum_cache_lock debs_lock "$debs/.lock" "the kept packages of Debian 13" 600; then
+        debian_root_link_debs "$work/archives" "$debs" ||
+            say "could not keep the downloaded packages in $debs"
+        tailsum_cache_unlock "$debs_lock" "$debs/.lock"
+    fi
     say "made the Wine root of Debian 13 in $((SECONDS - start)) s: $tarball"
 fi
 root=$work/root

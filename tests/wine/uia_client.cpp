@@ -252,17 +252,19 @@ BOOL CALLBACK FindWindowOf(HWND window, LPARAM data) {
     return TRUE;
 }
 
-// Polls until `ready` holds, at most `seconds`; says what it waited for when time runs out.
+// Polls until `ready` holds, at most `seconds` however long each poll takes; says what it
+// waited for when time runs out.
 bool WaitFor(const char* what, int seconds, const std::function<bool()>& ready) {
-    for (int tick = 0; tick < seconds * 10; ++tick) {
-        if (ready()) {
-            return true;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    while (!ready()) {
+        if (GetTickCount64() >= deadline) {
+            std::printf("FAIL timed out after %d s waiting for %s\n", seconds, what);
+            ++failures;
+            return false;
         }
         Sleep(100);
     }
-    std::printf("FAIL timed out after %d s waiting for %s\n", seconds, what);
-    ++failures;
-    return false;
+    return true;
 }
 
 HWND WaitForWindow(DWORD process, const std::wstring& title, const char* what) {
