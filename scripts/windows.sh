@@ -3,7 +3,8 @@
 # Cross-builds tailsum.exe, its installer and zip for 64-bit Windows.
 #
 #   scripts/windows.sh [all]    static Qt (cached), the program, installer and zip, then the
-#                               tests, the driven program and the installer under Wine
+#                               tests, the driven program and the installer under Wine, and,
+#                               as root, the UI Automation tree under Debian 13's Wine 10
 #   scripts/windows.sh build    the same without the tests
 #   scripts/windows.sh test     only the tests under Wine, on an earlier build
 #   scripts/windows.sh bench    the start-up figure under Wine, on an earlier build
@@ -76,13 +77,24 @@ build_program() {
         build/windows/tailsum-*-windows-x86_64.zip
 }
 
-# Unit tests, the driven program and the installer, each under Wine in a fresh prefix.
+# Unit tests, the driven program and the installer, each under Wine in a fresh prefix; then what
+# a Windows screen reader reads, in a Debian 13 root (which takes root to make and enter).
 test_program() {
     local out=$root/build/windows/wine
     tests/wine/check_exe.sh build/windows/tailsum.exe
     tests/wine/run_tests.sh build/windows "$out/tests"
     tests/wine/drive_program.sh build/windows/tailsum.exe "$out/program"
     tests/wine/check_installer.sh build/windows/tailsum-*-setup.exe "$out/installer"
+    if [ "$(id -u)" -eq 0 ]; then
+        local start=$SECONDS
+        tests/wine/check_uia.sh build/windows/tailsum.exe build/windows/uia_client.exe "$out/uia"
+        echo "UI Automation under Wine 10: $((SECONDS - start)) s"
+    elif [ "${CI:-}" = true ]; then
+        echo "windows.sh: the UI Automation check needs root (mmdebstrap, chroot)" >&2
+        return 1
+    else
+        echo "windows.sh: not root, so the UI Automation check under Wine 10 is left out"
+    fi
 }
 
 # The start-up figure under Wine; the timing tool is a host program.

@@ -7,11 +7,64 @@
 #include "form_test.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+namespace {
+
+// What a cell of the table is called: by UI Automation its column and text, over AT-SPI its
+// text alone.
+QString CellName(const QString& windowsName, const QString& text) {
+    return QGuiApplication::platformName() == QLatin1String("windows") ? windowsName : text;
+}
+
+// The text values told of while it lives, as Qt hands them to the platform's bridge, which it
+// does only while a screen reader is there: the bridge is told one is. (The offscreen platform
+// has no bridge, and so tells nothing.)
+class ToldValues {
+public:
+    ToldValues()
+        : bridge(QGuiApplicationPrivate::platformIntegration()->accessibility())
+        , wasActive(QAccessible::isActive())
+        , previous(QAccessible::installUpdateHandler(&ToldValues::Record)) {
+        Values().clear();
+        if (bridge != nullptr) {
+            bridge->setActive(true);
+        }
+    }
+    ToldValues(const ToldValues&) = delete;
+    ToldValues& operator=(const ToldValues&) = delete;
+    ~ToldValues() {
+        QAccessible::installUpdateHandler(previous);
+        if (bridge != nullptr) {
+            bridge->setActive(wasActive);
+        }
+    }
+    static QStringList& Values() {
+        static QStringList values;
+        return values;
+    }
+
+private:
+    static void Record(QAccessibleEvent* event) {
+        if (event->type() == QAccessible::ValueChanged) {
+            Values().push_back(
+                static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
+        }
+    }
+    QPlatformAccessibility* bridge;
+    bool wasActive;
+    QAccessible::UpdateHandler previous;
+};
+
+} // namespace
 
 class TestAccessibility : public FormTest {
     Q_OBJECT
@@ -22,6 +75,8 @@ private Q_SLOTS:
     void screenReaderRoles();
     void cellEditorNames_data();
     void cellEditorNames();
+    void cellItemNames_data();
+    void cellItemNames();
     void cellEditorNamedOnReturn_data();
     void cellEditorNamedOnReturn();
     void cellEditorAncestorsKnowTheirPlace();
@@ -44,7 +99,8 @@ void TestAccessibility::accessibility() {
     QAccessibleTableInterface* table = grid->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->columnCount(), 12);
-    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("17"));
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name),
+             CellName(QStringLiteral("Столбец 1, 17"), QStringLiteral("17")));
     QCOMPARE(QAccessible::queryAccessibleInterface(&CountField())->role(),
              QAccessible::EditableText);
     QCOMPARE(QAccessible::queryAccessibleInterface(&ComputeButton())->text(QAccessible::Name),
@@ -97,6 +153,38 @@ void TestAccessibility::cellEditorNames() {
     QCOMPARE(editor->text(QAccessible::Name), name);
     QCOMPARE(editor->role(), QAccessible::EditableText);
     QVERIFY(editor->state().editable);
+}
+
+void TestAccessibility::cellItemNames_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("windowsName");
+    QTest::newRow("an empty cell is blank") << 1 << "" << false << "Столбец 1, пусто";
+    QTest::newRow("typed into") << 1 << "42" << true << "Столбец 1, 42";
+    QTest::newRow("the last column") << 11 << "-7" << false << "Столбец 11, -7";
+    QTest::newRow("the fixed cell is left as it is") << 0 << "" << false << "";
+    QTest::newRow("a long text is cut as in speech")
+        << 2 << QString(600, QLatin1Char('1')) << false
+        << QStringLiteral("Столбец 2, ") + QString(500, QLatin1Char('1')) + QChar(0x2026);
+}
+
+void TestAccessibility::cellItemNames() {
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+    QFETCH(QString, windowsName);
+    if (typed) {
+        form->StringGrid1->SetCol(col);
+        TypeText(Grid().InplaceEditor(), text);
+    } else {
+        Grid().SetCells(col, 0, text);
+    }
+    QCOMPARE(Cell(col), text);
+    // The table's own item for the cell, which a Windows screen reader comes to in the table.
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(&Grid())->tableInterface();
+    QCOMPARE(table->cellAt(0, col)->text(QAccessible::Name), CellName(windowsName, text));
 }
 
 void TestAccessibility::cellEditorNamedOnReturn_data() {
@@ -219,6 +307,7 @@ void TestAccessibility::resultLineIsAnnounced() {
     TypeCells({"17"});
     CountField().setText(QStringLiteral("1"));
     ComputeButton().setFocus();
+    const ToldValues told;
     Compute();
     QWidget* announcer = WindowAnnouncer(Window());
     QVERIFY(announcer != nullptr);
@@ -232,6 +321,12 @@ void TestAccessibility::resultLineIsAnnounced() {
     QTest::mouseClick(&AgainButton(), Qt::LeftButton);
     QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("пусто"));
     QCOMPARE(WindowAnnouncer(Window()), announcer);
+    // UI Automation raises a text value's change as a notification; AT-SPI is told nothing more.
+    QStringList expected;
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        expected = {QStringLiteral("0 17 0 0 0 0 0 0 0 0 0 0"), QStringLiteral("пусто")};
+    }
+    QCOMPARE(told.Values().filter(QRegularExpression(QStringLiteral("^(0 |пусто)"))), expected);
 }
 
 void TestAccessibility::errorBoxSpeaksMessage_data() {

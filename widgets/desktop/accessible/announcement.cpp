@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace {
@@ -61,6 +62,13 @@ void AnnounceToScreenReader(QWidget& window, const QString& message) {
     }
     announcer->hide();
     // Spoken as one line: a line break read out would only be noise.
-    announcer->setAccessibleName(SpokenText(message.simplified()));
+    const QString spoken = SpokenText(message.simplified());
+    announcer->setAccessibleName(spoken);
     announcer->show();
+    // UI Automation hears nothing of a widget shown; a text value changed it raises as a
+    // notification, which Windows screen readers read out.
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        QAccessibleValueChangeEvent notification(announcer, spoken);
+        QAccessible::updateAccessibility(&notification);
+    }
 }

@@ -10,7 +10,7 @@ class QWidget;
 QString SpokenText(const QString& text);
 
 // Has a screen reader say the message now, wherever the focus is in the window, and leaves the
-// focus there.
+// focus there: over AT-SPI a notification shown, over UI Automation a notification event too.
 void AnnounceToScreenReader(QWidget& window, const QString& message);
 
 // The notification a window's announcements are made through; null before the first.

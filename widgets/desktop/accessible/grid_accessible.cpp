@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grid_accessible.h"
 
+#include "announcement.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QModelIndex>
 
 namespace {
@@ -30,6 +33,19 @@ QString GridCellAccessibleName(const QModelIndex& cell, int cellRows) {
     }
     if (cell.data(Qt::EditRole).toString().isEmpty()) {
         name += QStringLiteral(", пусто");
+    }
+    return name;
+}
+
+QString GridCellItemName(const QModelIndex& cell, int cellRows) {
+    if (!cell.flags().testFlag(Qt::ItemIsEnabled) ||
+        QGuiApplication::platformName() != QLatin1String("windows")) {
+        return {};
+    }
+    QString name = GridCellAccessibleName(cell, cellRows);
+    const QString text = cell.data(Qt::EditRole).toString();
+    if (!text.isEmpty()) {
+        name += QStringLiteral(", ") + SpokenText(text);
     }
     return name;
 }

@@ -3,6 +3,7 @@
 #include "qt_string_grid.h"
 
 #include "contrast.h"
+#include "grid_accessible.h"
 #include "grid_cell_delegate.h"
 #include "qt_color.h"
 
@@ -14,6 +15,26 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// A cell: its text, and the name UI Automation gives it, which carries its column.
+class TGridCellItem : public QTableWidgetItem {
+public:
+    QVariant data(int role) const override {
+        if (role == Qt::AccessibleTextRole && tableWidget() != nullptr) {
+            const auto* grid = static_cast<const QtStringGrid*>(tableWidget());
+            QString name = GridCellItemName(grid->model()->index(row(), column()),
+                                            grid->RowCount() - grid->FixedRows());
+            if (!name.isNull()) {
+                return name;
+            }
+        }
+        return QTableWidgetItem::data(role);
+    }
+};
+
+} // namespace
 
 QtStringGrid::QtStringGrid(QWidget* parent)
     : QTableWidget(parent) {
@@ -106,7 +127,7 @@ void QtStringGrid::RebuildCells() {
         for (int col = 0; col < columnCount(); ++col) {
             QTableWidgetItem* cell = item(row, col);
             if (cell == nullptr) {
-                cell = new QTableWidgetItem;
+                cell = new TGridCellItem;
                 setItem(row, col, cell);
             }
             cell->setFlags(IsFixed(col, row) ? Qt::NoItemFlags : editable);
