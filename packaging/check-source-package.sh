@@ -47,7 +47,7 @@ expected=$(printf '%s\n' "${TAILSUM_BUILD_DEPENDS[@]}"
 }
 say "Build-Depends are scripts/deps.sh's lists"
 
-upstream=$(tailsum_version_check) || fail "the version is not the same in project(), NEWS and debian/changelog"
+upstream=$(tailsum_version_check .) || fail "the version is not the same in project(), NEWS and debian/changelog"
 version=$(sed -nE '1s/^tailsum \(([^)]+)\).*/\1/p' debian/changelog)
 [ -z "$(git status --porcelain -- debian)" ] || say "note: debian/ has uncommitted changes; the committed tree is built"
 

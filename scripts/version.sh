@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The version lives in one place, project() in CMakeLists.txt. The metainfo, the manual pages,
 # the Windows resource, the installer and every artefact's name take it from CMake; the two files
 # that must write it out are checked against it here: NEWS, whose newest entry names it (CMake's
