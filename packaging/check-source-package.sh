@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 source scripts/debian_root.sh
+source scripts/version.sh
 export LC_ALL=C
 
 fail() {
@@ -46,12 +47,8 @@ expected=$(printf '%s\n' "${TAILSUM_BUILD_DEPENDS[@]}"
 }
 say "Build-Depends are scripts/deps.sh's lists"
 
-version=$(dpkg-parsechangelog -l debian/changelog -S Version 2>/dev/null ||
-    sed -nE '1s/^tailsum \(([^)]+)\).*/\1/p' debian/changelog)
-upstream=${version%-*}
-project_version=$(sed -nE 's/^ +VERSION ([0-9.]+)$/\1/p' CMakeLists.txt | head -n 1)
-[ "$upstream" = "$project_version" ] ||
-    fail "debian/changelog's $version is not of project()'s version $project_version"
+upstream=$(tailsum_version_check .) || fail "the version is not the same in project(), NEWS and debian/changelog"
+version=$(sed -nE '1s/^tailsum \(([^)]+)\).*/\1/p' debian/changelog)
 [ -z "$(git status --porcelain -- debian)" ] || say "note: debian/ has uncommitted changes; the committed tree is built"
 
 work=$(mktemp -d /var/tmp/tailsum-source.XXXXXX)

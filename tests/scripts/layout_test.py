@@ -9,14 +9,17 @@ import sys
 
 root = pathlib.Path(sys.argv[1]).resolve()
 # What builds, tests and tools leave in a working tree, never committed.
-LEFT = re.compile(r"^(build.*|out|\.git|\.cache|node_modules|__pycache__)$")
+# dh's cmake build keeps its tree in obj-<triplet>/ and its state and staging in debian/.
+LEFT = re.compile(r"^(build.*|obj-.*|out|\.git|\.cache|node_modules|__pycache__)$")
+LEFT_BY_DH = re.compile(r"^debian/(\.debhelper|tmp|tailsum|tailsum-dbgsym)$")
 listed = set(re.findall(r"^\| `([^`]+)/` \|", (root / "docs/layout.md").read_text("utf-8"), re.M))
 
 
 def folders(path, depth):
     for child in sorted(path.iterdir()):
-        if child.is_dir() and not LEFT.match(child.name):
-            yield child.relative_to(root).as_posix()
+        name = child.relative_to(root).as_posix()
+        if child.is_dir() and not LEFT.match(child.name) and not LEFT_BY_DH.match(name):
+            yield name
             if depth > 1:
                 yield from folders(child, depth - 1)
 
