@@ -11,7 +11,8 @@ import subprocess
 import sys
 import time
 
-from orca_speech import ORCA_LOG, failures, finish, heard, said, step, stop, wait_for
+from orca_speech import ORCA_LOG, failures, finish, heard, hush, said, step, stop, wait_for
+from waits import bound
 
 out_dir = sys.argv[1]
 page_dir = os.environ["TAILSUM_PROGRAM"]
@@ -108,12 +109,13 @@ try:
     if not wait_for("Orca to read the page or the first cell as the page opens",
                     lambda: heard(since, [("Столбец 1", "Page has")]), 90):
         raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
-    if not wait_for("Orca to read the first cell", lambda: heard(since, ["Столбец 1"]), 5):
+    if not wait_for("Orca to read the first cell", lambda: heard(since, ["Столбец 1"]), 5,
+                    quiet=True):
         step("the first cell, by a Tab and a Shift+Tab", ["Tab", "shift+Tab"], ["Столбец 1"])
-    if not wait_for("Orca's focus mode", lambda: mode() == "Focus mode", 5):
+    if not wait_for("Orca's focus mode", lambda: mode() == "Focus mode", 5, quiet=True):
         into_mode("Focus mode")
     print(f"ok   the page opens: {said()[since:]}")
-    time.sleep(1)
+    hush("the page opened")
 
     # Each cell is read on arrival by its column and its text; never called empty when it holds
     # one, and the digits go to the program, not to Orca's commands for reading a page.
@@ -140,9 +142,13 @@ try:
     into_mode("Browse mode")
     step("to the top of the page", ["ctrl+Home"], ["На место минимального массива"])
     reading = len(said())
+    # Each Down once Orca has read the line before: a line read, or 3 s (stretched) of silence,
+    # where a Down at the page's end has nothing to say.
     for _ in range(24):
-        subprocess.run(["xdotool", "key", "Down"], check=True, timeout=10)
-        time.sleep(0.35)
+        before = len(said())
+        subprocess.run(["xdotool", "key", "Down"], check=True, timeout=bound(30))
+        wait_for("Orca to read the next line", lambda: len(said()) > before, 3, quiet=True)
+        time.sleep(0.15)
     # A cell holding text is read by its text, an empty one by its name.
     wanted = ["0 5 8 0 0 0 0 0 0 0 0 0", FIELD, "Массив", "5", "8", "Столбец 3", "Столбец 11",
               "Вычислить", FIELD, "Еще раз"]
