@@ -201,7 +201,8 @@ def cell_at(col):
 window = wait_for_window("the main window")
 check("window title", net_wm_name(window), CAPTION)
 xdotool("windowactivate", "--sync", window)
-wait_for("the main window to be the active one", lambda: xdotool("getactivewindow") == window)
+wait_for("the main window to be the active one", lambda: subprocess.run(
+    ["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip() == window)
 # A frame a few device pixels wide is a fraction of a pixel at a higher density; Qt rounds it.
 frame_slack = 0 if SCALE == 1 else round(SCALE)
 frame = outer_frame(window)
