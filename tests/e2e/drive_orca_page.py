@@ -11,7 +11,8 @@ import subprocess
 import sys
 import time
 
-from orca_speech import ORCA_LOG, failures, finish, heard, hush, said, step, stop, wait_for
+from orca_speech import ORCA_LOG, failures, finish, heard, hush, said, stop, wait_for
+from orca_speech import step as speech_step
 from waits import bound
 
 out_dir = sys.argv[1]
@@ -21,6 +22,20 @@ here = os.path.dirname(os.path.realpath(__file__))
 BUTTON = ("push button", "button")
 FIELD = "Введите колличество последних чисел"
 MESSAGE = "'abc' is not a valid integer value."
+# Where Chromium 1xx with Orca 43 falls short, whatever the page does, these steps are reported
+# and not failed: Chromium tells Orca of the new cell's selection before its focus, so after
+# Left or Right Orca reads the selected text alone; the focus given back as the box closes is
+# not read; browse mode reading down turns back into the table after its last cell; its table
+# keys, in some runs, read a cell's text and column without its name. Firefox passes each.
+CHROMIUM_GAPS = ["Left onto 5", "Enter closes the box", "reading down from the heading",
+                 "the next cell, Alt+Shift+Right", "the next cell again", "back, Alt+Shift+Left"]
+
+
+def step(what, keys, expected, unexpected=()):
+    """A step of the drive; in Chromium, one of its known gaps waits 10 s, not the 30 s of a
+    step that must pass, for words Chromium does not give Orca."""
+    gap = browser_name == "chromium" and what in CHROMIUM_GAPS
+    speech_step(what, keys, expected, timeout=10.0 if gap else 30.0, unexpected=unexpected)
 
 
 def chromium_command(url):
@@ -171,13 +186,6 @@ finally:
         if process is not None:
             stop(process)
 
-# Where Chromium 1xx with Orca 43 falls short, whatever the page does, these steps are reported
-# and not failed: Chromium tells Orca of the new cell's selection before its focus, so after
-# Left or Right Orca reads the selected text alone; the focus given back as the box closes is
-# not read; browse mode reading down turns back into the table after its last cell; its table
-# keys, in some runs, read a cell's text and column without its name. Firefox passes each.
-CHROMIUM_GAPS = ["Left onto 5", "Enter closes the box", "reading down from the heading",
-                 "the next cell, Alt+Shift+Right", "the next cell again", "back, Alt+Shift+Left"]
 if browser_name == "chromium":
     for gap in CHROMIUM_GAPS:
         if gap in failures:
