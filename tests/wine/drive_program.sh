@@ -83,7 +83,7 @@ wine_session_start "$out"
 wine "$program" >"$out/tailsum.log" 2>&1 &
 app=$!
 
-wait_for "the window \"$CAPTION\" (Wine's log: $out/tailsum.log)" "$(tailsum_bound 60)" \
+wait_for "the window \"$CAPTION\" (Wine's log: $out/tailsum.log)" 60 \
     sh -c "xdotool search --onlyvisible --name '^$CAPTION\$' | grep -q ." || {
     import -window root "$out/no-window.png" || true
     echo "screen as it was: $out/no-window.png" >&2
@@ -124,13 +124,13 @@ click 268 330
 xdotool key ctrl+a
 xdotool type --delay 30 '<b>7</b>'
 click 408 392
-if wait_for "the error box \"$TITLE\"" "$(tailsum_bound 30)" sh -c "xdotool search --onlyvisible --name '^$TITLE\$' | grep -q ."; then
+if wait_for "the error box \"$TITLE\"" 30 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' | grep -q ."; then
     box=$(window_named "$TITLE")
     settled_shot "$box" error-box "the error box drawn" drawn || true
     import -window root "$out/error-box-screen.png"
     xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
     xdotool key Return
-    wait_for "the error box to close after Enter" "$(tailsum_bound 30)" \
+    wait_for "the error box to close after Enter" 30 \
         sh -c "! xdotool search --onlyvisible --name '^$TITLE\$' | grep -q ." ||
         fail "error box still open after Enter (see $out/error-box-screen.png)"
     echo "ok   error box shown and closed"
@@ -152,7 +152,7 @@ differ=$(differing_pixels "$out/result-cleared.png" "$out/result-blank.png" /dev
 # As a person closes it: Alt+F4 on the active window.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key alt+F4
-wait_for "tailsum.exe to exit after its window was closed" "$(tailsum_bound 30)" sh -c "! kill -0 $app" ||
+wait_for "tailsum.exe to exit after its window was closed" 30 sh -c "! kill -0 $app" ||
     fail "tailsum.exe still running after its window was closed"
 
 echo "screenshots in $out"
