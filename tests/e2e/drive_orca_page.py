@@ -77,9 +77,27 @@ def mode():
 
 
 def into_mode(wanted):
-    """Orca+A toggles between the modes; pressed only when Orca is not in the one wanted."""
-    if mode() != wanted:
-        step(f"{wanted}, by Orca+A", ["Insert+a"], [wanted])
+    """Orca+A toggles between the modes: pressed when the mode Orca last said is not the one
+    wanted, and once more when Orca then says the other one. On a loaded machine Orca does not
+    always say a mode it took by itself as the focus moved, so the one last said may be the one
+    it has left."""
+    if mode() == wanted:
+        return
+    what = f"{wanted}, by Orca+A"
+    modes = ("Browse mode", "Focus mode")
+    for _ in range(2):
+        since = len(said())
+        subprocess.run(["xdotool", "key", "Insert+a"], check=True, timeout=bound(30))
+        if not wait_for(f"Orca to say a mode after {what}",
+                        lambda: any(u in modes for u in said()[since:]), 30):
+            break
+        hush(what)
+        now = [u for u in said()[since:] if u in modes][-1]
+        print(f"{'ok  ' if now == wanted else '    '} {what}: {said()[since:]}")
+        if now == wanted:
+            return
+    print(f"FAIL {what}: Orca is not in it")
+    failures.append(what)
 
 
 def cell(col, text):
