@@ -98,9 +98,11 @@ test_page() {
     timeout "$(tailsum_bound 600)" node tests/web/offline_test.mjs build/web "$out/offline"
     # Orca with the page in Firefox ESR and in Chromium, by keys only, as the program's own Orca
     # test does.
-    TAILSUM_BROWSER=firefox timeout "$(tailsum_bound 1200)" tests/e2e/run_orca.sh build/web "$out/orca-firefox" \
+    TAILSUM_BROWSER=firefox timeout "$(tailsum_bound 1200)" \
+        tests/e2e/run_orca.sh build/web "$out/orca-firefox" \
         drive_orca_page.py
-    TAILSUM_BROWSER=chromium timeout "$(tailsum_bound 1200)" tests/e2e/run_orca.sh build/web "$out/orca-chromium" \
+    TAILSUM_BROWSER=chromium timeout "$(tailsum_bound 1200)" \
+        tests/e2e/run_orca.sh build/web "$out/orca-chromium" \
         drive_orca_page.py
 }
 

@@ -79,7 +79,8 @@ passed=0 durations=()
 for ((run = 1; run <= runs; run++)); do
     start=$SECONDS status=0
     rm -f "build/$preset/Testing/Temporary/LastTest.log"
-    taskset -c "$cores" nice -n "${TAILSUM_LOADED_NICE:-0}" "${command[@]}" >"$logs/run-$run.log" 2>&1 &
+    taskset -c "$cores" nice -n "${TAILSUM_LOADED_NICE:-0}" "${command[@]}" \
+        >"$logs/run-$run.log" 2>&1 &
     ctest_pid=$!
     wait "$ctest_pid" || status=$?
     ctest_pid=
@@ -98,10 +99,11 @@ for ((run = 1; run <= runs; run++)); do
         echo "run $run: pass in $took s$note"
     else
         # CTest's own list of the failed tests, one a line after its heading.
-        failed=$(sed -n '/The following tests FAILED/,$p' "$logs/run-$run.log" | grep -E '^\s+[0-9]+ - ' |
-            sed -E 's/^\s+[0-9]+ - //' | paste -sd ',' - || true)
+        failed=$(sed -n '/The following tests FAILED/,$p' "$logs/run-$run.log" |
+            grep -E '^\s+[0-9]+ - ' | sed -E 's/^\s+[0-9]+ - //' | paste -sd ',' - || true)
         # Or, for another command, its first lines that say FAIL.
-        [ -n "$failed" ] || failed=$(grep -m 3 'FAIL' "$logs/run-$run.log" | paste -sd ';' - || true)
+        [ -n "$failed" ] ||
+            failed=$(grep -m 3 'FAIL' "$logs/run-$run.log" | paste -sd ';' - || true)
         echo "run $run: FAIL in $took s: ${failed:-see the log}; log $logs/run-$run.log"
     fi
 done

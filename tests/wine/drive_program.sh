@@ -70,14 +70,12 @@ differing_pixels() {
 
 # What a shot shows: the window drawn (more than a few colours), the result line there or blank.
 drawn() { [ "$(convert "$out/$1.png" -format %k info:)" -gt 16 ]; }
-line_shown() {
+line_changed() { # shot name: how many pixels of its result line differ from the blank one
     result_area "$1" "$1-line"
-    [ "$(differing_pixels "$out/$1-line.png" "$out/result-blank.png" /dev/null)" -gt 200 ] 2>/dev/null
+    differing_pixels "$out/$1-line.png" "$out/result-blank.png" /dev/null
 }
-line_blank() {
-    result_area "$1" "$1-line"
-    [ "$(differing_pixels "$out/$1-line.png" "$out/result-blank.png" /dev/null)" -le 40 ] 2>/dev/null
-}
+line_shown() { [ "$(line_changed "$1")" -gt 200 ] 2>/dev/null; }
+line_blank() { [ "$(line_changed "$1")" -le 40 ] 2>/dev/null; }
 
 wine_session_start "$out"
 wine "$program" >"$out/tailsum.log" 2>&1 &
