@@ -20,6 +20,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/deps.sh
+# The tests' bounds, and these outer ones, stretch by TAILSUM_TIMEOUT_SCALE.
+source scripts/bounds.sh
 export LC_ALL=C
 # Debian's emcc runs its JavaScript parts with node; a node not from Debian needs to be told
 # where Debian's modules (acorn, ...) are.
@@ -51,14 +53,16 @@ start_server() {
     "$@" python3 scripts/web_serve.py build/web 0 >"$log" 2>&1 &
     server_pid=$!
     trap stop_server EXIT
-    local waited
-    for waited in $(seq 1 100); do
+    local bound deadline
+    bound=$(tailsum_bound 30)
+    deadline=$((SECONDS + bound))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         page_url=$(head -n 1 "$log")
         [ -z "$page_url" ] || return 0
         kill -0 "$server_pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "The page's server did not say its address within 10 s ($waited tries); log: $log" >&2
+    echo "The page's server did not say its address within $bound s, or ended; log: $log" >&2
     cat "$log" >&2
     return 1
 }
@@ -88,15 +92,17 @@ test_page() {
     rm -rf "$out"
     mkdir -p "$out"
     start_server "$out/server.log"
-    timeout 300 node tests/web/page_test.mjs "$page_url" "$out/screenshots"
+    timeout "$(tailsum_bound 600)" node tests/web/page_test.mjs "$page_url" "$out/screenshots"
     stop_server
     # Installed and offline: the test serves the page itself, to stop the server under it.
-    timeout 300 node tests/web/offline_test.mjs build/web "$out/offline"
+    timeout "$(tailsum_bound 600)" node tests/web/offline_test.mjs build/web "$out/offline"
     # Orca with the page in Firefox ESR and in Chromium, by keys only, as the program's own Orca
     # test does.
-    TAILSUM_BROWSER=firefox timeout 600 tests/e2e/run_orca.sh build/web "$out/orca-firefox" \
+    TAILSUM_BROWSER=firefox timeout "$(tailsum_bound 1200)" \
+        tests/e2e/run_orca.sh build/web "$out/orca-firefox" \
         drive_orca_page.py
-    TAILSUM_BROWSER=chromium timeout 600 tests/e2e/run_orca.sh build/web "$out/orca-chromium" \
+    TAILSUM_BROWSER=chromium timeout "$(tailsum_bound 1200)" \
+        tests/e2e/run_orca.sh build/web "$out/orca-chromium" \
         drive_orca_page.py
 }
 
@@ -115,7 +121,7 @@ browser_page() {
         source scripts/x_display.sh
         trap x_display_stop EXIT
         x_display_start "$out" 1000x700
-        timeout 300 node "tests/web/$test" "$page_url" "$out/$name" build/web
+        timeout "$(tailsum_bound 600)" node "tests/web/$test" "$page_url" "$out/$name" build/web
     )
     stop_server
 }

@@ -7,6 +7,10 @@
 #                                            told); exports DISPLAY
 #   x_display_manage LOG_DIR                 openbox on it, so windows get a desktop's frame
 #   x_display_stop                           stops both; callers run it from their exit trap
+# The waits' bounds stretch by TAILSUM_TIMEOUT_SCALE (scripts/bounds.sh).
+
+# shellcheck source=scripts/bounds.sh
+source "$(dirname "${BASH_SOURCE[0]}")/bounds.sh"
 
 x_display_pids=()
 
@@ -19,7 +23,8 @@ x_display_stop() {
 }
 
 x_display_start() {
-    local logs=$1 size=${2:-1280x800} fifo display= attempt pid
+    local logs=$1 size=${2:-1280x800} fifo display='' attempt pid bound
+    bound=$(tailsum_bound 30)
     # Left to pick, Xvfb takes the lowest free number: often one whose server is still shutting
     # down, whose last step then deletes the new server's socket. A random number above those
     # other X servers take from 0 upwards avoids that; one in use makes Xvfb stop at once.
@@ -30,7 +35,7 @@ x_display_start() {
         Xvfb ":$((100 + RANDOM % 900))" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
             3>"$fifo" >"$logs/xvfb.log" 2>&1 &
         pid=$!
-        read -r -t 20 display <"$fifo" || true
+        read -r -t "$bound" display <"$fifo" || true
         rm -f "$fifo"
         if [ -n "$display" ]; then
             x_display_pids+=("$pid")
@@ -40,14 +45,16 @@ x_display_start() {
         kill "$pid" 2>/dev/null || true
         grep -q 'server already running' "$logs/xvfb.log" || break
     done
-    echo "x-display: FAIL: Xvfb accepted no clients within 20 s, or found its display in use" \
+    echo "x-display: FAIL: Xvfb accepted no clients within $bound s, or found its display in use" \
         "$attempt times; its log, $logs/xvfb.log:" >&2
     cat "$logs/xvfb.log" >&2
     return 1
 }
 
 x_display_manage() {
-    local logs=$1 deadline=$((SECONDS + 20))
+    local logs=$1 bound deadline
+    bound=$(tailsum_bound 30)
+    deadline=$((SECONDS + bound))
     # Openbox's own configuration, less its Shift+Alt+arrow keys (a window sent to another
     # desktop), which a screen reader takes for moving between a table's cells.
     sed '/<keybind key="S-A-/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$logs/openbox-rc.xml"
@@ -55,7 +62,7 @@ x_display_manage() {
     x_display_pids+=($!)
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "x-display: FAIL: openbox did not manage $DISPLAY within 20 s; its log:" \
+            echo "x-display: FAIL: openbox did not manage $DISPLAY within $bound s; its log:" \
                 "$logs/openbox.log" >&2
             return 1
         fi

@@ -5,9 +5,9 @@ in Orca's debug log. Started by run_orca.sh, which runs Orca on a private deskto
 import os
 import subprocess
 import sys
-import time
 
-from orca_speech import BUTTON_ROLES, ORCA_LOG, failures, finish, heard, said, step, stop, wait_for
+from orca_speech import (BUTTON_ROLES, ORCA_LOG, failures, finish, heard, hush, said, step, stop,
+                         wait_for)
 
 out_dir = sys.argv[1]
 CAPTION = "На место минимального массива записать сумму последних N элементов."
@@ -26,7 +26,7 @@ try:
                     lambda: heard(since, [CAPTION + " frame", "Массив", "Столбец 1, пусто"]), 30):
         raise SystemExit(f"FAIL: the window was not read; Orca said {said()[since:]}")
     print(f"ok   the window opens: {said()[since:]}")
-    time.sleep(1)
+    hush("the window opened")
     # The cell's editor stays open while the focus is away: back in it, the cell is read with
     # the text typed before leaving, not as the blank it was when the editor opened.
     step("typing 5 and Ctrl+Tab out of the grid", ["type:5", "ctrl+Tab"],

@@ -11,7 +11,9 @@ import subprocess
 import sys
 import time
 
-from orca_speech import ORCA_LOG, failures, finish, heard, said, step, stop, wait_for
+from orca_speech import ORCA_LOG, failures, finish, heard, hush, said, stop, wait_for
+from orca_speech import step as speech_step
+from waits import bound
 
 out_dir = sys.argv[1]
 page_dir = os.environ["TAILSUM_PROGRAM"]
@@ -20,6 +22,20 @@ here = os.path.dirname(os.path.realpath(__file__))
 BUTTON = ("push button", "button")
 FIELD = "Введите колличество последних чисел"
 MESSAGE = "'abc' is not a valid integer value."
+# Where Chromium 1xx with Orca 43 falls short, whatever the page does, these steps are reported
+# and not failed: Chromium tells Orca of the new cell's selection before its focus, so after
+# Left or Right Orca reads the selected text alone; the focus given back as the box closes is
+# not read; browse mode reading down turns back into the table after its last cell; its table
+# keys, in some runs, read a cell's text and column without its name. Firefox passes each.
+CHROMIUM_GAPS = ["Left onto 5", "Enter closes the box", "reading down from the heading",
+                 "the next cell, Alt+Shift+Right", "the next cell again", "back, Alt+Shift+Left"]
+
+
+def step(what, keys, expected, unexpected=()):
+    """A step of the drive; in Chromium, one of its known gaps waits 10 s, not the 30 s of a
+    step that must pass, for words Chromium does not give Orca."""
+    gap = browser_name == "chromium" and what in CHROMIUM_GAPS
+    speech_step(what, keys, expected, timeout=10.0 if gap else 30.0, unexpected=unexpected)
 
 
 def chromium_command(url):
@@ -61,9 +77,27 @@ def mode():
 
 
 def into_mode(wanted):
-    """Orca+A toggles between the modes; pressed only when Orca is not in the one wanted."""
-    if mode() != wanted:
-        step(f"{wanted}, by Orca+A", ["Insert+a"], [wanted])
+    """Orca+A toggles between the modes: pressed when the mode Orca last said is not the one
+    wanted, and once more when Orca then says the other one. On a loaded machine Orca does not
+    always say a mode it took by itself as the focus moved, so the one last said may be the one
+    it has left."""
+    if mode() == wanted:
+        return
+    what = f"{wanted}, by Orca+A"
+    modes = ("Browse mode", "Focus mode")
+    for _ in range(2):
+        since = len(said())
+        subprocess.run(["xdotool", "key", "Insert+a"], check=True, timeout=bound(30))
+        if not wait_for(f"Orca to say a mode after {what}",
+                        lambda: any(u in modes for u in said()[since:]), 30):
+            break
+        hush(what)
+        now = [u for u in said()[since:] if u in modes][-1]
+        print(f"{'ok  ' if now == wanted else '    '} {what}: {said()[since:]}")
+        if now == wanted:
+            return
+    print(f"FAIL {what}: Orca is not in it")
+    failures.append(what)
 
 
 def cell(col, text):
@@ -108,12 +142,13 @@ try:
     if not wait_for("Orca to read the page or the first cell as the page opens",
                     lambda: heard(since, [("Столбец 1", "Page has")]), 90):
         raise SystemExit(f"FAIL: the page was not read; Orca said {said()[since:]}")
-    if not wait_for("Orca to read the first cell", lambda: heard(since, ["Столбец 1"]), 5):
+    if not wait_for("Orca to read the first cell", lambda: heard(since, ["Столбец 1"]), 5,
+                    quiet=True):
         step("the first cell, by a Tab and a Shift+Tab", ["Tab", "shift+Tab"], ["Столбец 1"])
-    if not wait_for("Orca's focus mode", lambda: mode() == "Focus mode", 5):
+    if not wait_for("Orca's focus mode", lambda: mode() == "Focus mode", 5, quiet=True):
         into_mode("Focus mode")
     print(f"ok   the page opens: {said()[since:]}")
-    time.sleep(1)
+    hush("the page opened")
 
     # Each cell is read on arrival by its column and its text; never called empty when it holds
     # one, and the digits go to the program, not to Orca's commands for reading a page.
@@ -140,9 +175,13 @@ try:
     into_mode("Browse mode")
     step("to the top of the page", ["ctrl+Home"], ["На место минимального массива"])
     reading = len(said())
+    # Each Down once Orca has read the line before: a line read, or 3 s (stretched) of silence,
+    # where a Down at the page's end has nothing to say.
     for _ in range(24):
-        subprocess.run(["xdotool", "key", "Down"], check=True, timeout=10)
-        time.sleep(0.35)
+        before = len(said())
+        subprocess.run(["xdotool", "key", "Down"], check=True, timeout=bound(30))
+        wait_for("Orca to read the next line", lambda: len(said()) > before, 3, quiet=True)
+        time.sleep(0.15)
     # A cell holding text is read by its text, an empty one by its name.
     wanted = ["0 5 8 0 0 0 0 0 0 0 0 0", FIELD, "Массив", "5", "8", "Столбец 3", "Столбец 11",
               "Вычислить", FIELD, "Еще раз"]
@@ -165,13 +204,6 @@ finally:
         if process is not None:
             stop(process)
 
-# Where Chromium 1xx with Orca 43 falls short, whatever the page does, these steps are reported
-# and not failed: Chromium tells Orca of the new cell's selection before its focus, so after
-# Left or Right Orca reads the selected text alone; the focus given back as the box closes is
-# not read; browse mode reading down turns back into the table after its last cell; its table
-# keys, in some runs, read a cell's text and column without its name. Firefox passes each.
-CHROMIUM_GAPS = ["Left onto 5", "Enter closes the box", "reading down from the heading",
-                 "the next cell, Alt+Shift+Right", "the next cell again", "back, Alt+Shift+Left"]
 if browser_name == "chromium":
     for gap in CHROMIUM_GAPS:
         if gap in failures:

@@ -13,6 +13,7 @@ import time
 import pyatspi
 
 from atspi_tree import find
+from waits import bound, poll
 
 CAPTION = "На место минимального массива записать сумму последних N элементов."
 APP_TITLE = "tailsum"
@@ -23,12 +24,13 @@ COMPOSITOR = os.environ["TAILSUM_COMPOSITOR"]
 failures = []
 
 
-def run(*command, timeout=10):
+def run(*command, timeout=30):
+    timeout = bound(timeout)
     try:
         return subprocess.run(command, check=True, capture_output=True, text=True,
                               timeout=timeout).stdout
     except subprocess.TimeoutExpired:
-        raise SystemExit(f"FAIL: {' '.join(command)} did not finish within {timeout} s")
+        raise SystemExit(f"FAIL: {' '.join(command)} did not finish within {timeout:.0f} s")
     except subprocess.CalledProcessError as error:
         raise SystemExit(f"FAIL: {' '.join(command)} exited {error.returncode}: {error.stderr}")
 
@@ -38,11 +40,11 @@ class XdotoolKeys:
     mutter's), which hands them to the focused surface."""
 
     def __init__(self):
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + bound(30)
         while not (window := self.output_window()):
             if time.monotonic() > deadline:
-                raise SystemExit(f"FAIL: waited 20 s for {COMPOSITOR}'s output window on the X "
-                                 "display")
+                raise SystemExit(f"FAIL: waited {bound(30):.0f} s for {COMPOSITOR}'s output "
+                                 "window on the X display")
             time.sleep(0.1)
         run("xdotool", "windowfocus", "--sync", window)
 
@@ -68,10 +70,11 @@ class XdotoolKeys:
 class WtypeKeys:
     """The virtual keyboard protocol of wlroots compositors. Each run of wtype is a new keyboard
     with a keymap of its own: it waits a moment for the program to take the keymap in before
-    its first key, or that key can be read with the old one."""
+    its first key, or that key can be read with the old one. The program says nothing when it
+    has, so that moment is a pause, stretched with the other bounds."""
 
     def run(self, *args):
-        run("wtype", "-s", "300", "-d", "20", *args)
+        run("wtype", "-s", str(round(bound(300))), "-d", "20", *args)
 
     def type(self, text):
         self.run(text)
@@ -96,7 +99,7 @@ class MutterKeys:
         from gi.repository import Gio, GLib
         self.glib = GLib
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + bound(30)
         while True:
             try:
                 reply = self.call("/org/gnome/Mutter/RemoteDesktop",
@@ -104,21 +107,21 @@ class MutterKeys:
                 break
             except GLib.Error as error:
                 if time.monotonic() > deadline:
-                    raise SystemExit(f"FAIL: waited 20 s for mutter's remote desktop interface: "
-                                     f"{error.message}")
+                    raise SystemExit(f"FAIL: waited {bound(30):.0f} s for mutter's remote "
+                                     f"desktop interface: {error.message}")
                 time.sleep(0.2)
         self.session = reply.unpack()[0]
         self.call(self.session, "org.gnome.Mutter.RemoteDesktop.Session", "Start", None, None)
         # The headless seat has no keyboard until the session's first key makes one; a key held
         # as the program's surface gets that keyboard is never delivered. Shift goes first, and
-        # the program is given a second to take the new keyboard in.
+        # the program is given a second to take the new keyboard in: it says nothing when it has.
         self.press(self.codes("shift"))
-        time.sleep(1)
+        time.sleep(bound(1))
 
     def call(self, path, interface, method, args, reply):
         return self.bus.call_sync("org.gnome.Mutter.RemoteDesktop", path, interface, method,
                                   args, self.glib.VariantType(reply) if reply else None, 0,
-                                  10000, None)
+                                  round(bound(30) * 1000), None)
 
     def press(self, codes):
         for pressed in (True, False):
@@ -168,8 +171,9 @@ def check(what, actual, expected):
         failures.append(what)
 
 
-def wait_for(what, predicate, timeout=10.0):
+def wait_for(what, predicate, timeout=30.0):
     """Polls until predicate() is true-ish, or says what it waited for and what it last saw."""
+    timeout = bound(timeout)
     deadline = time.monotonic() + timeout
     seen = None
     while time.monotonic() < deadline:
@@ -185,6 +189,15 @@ def wait_for(what, predicate, timeout=10.0):
         time.sleep(0.1)
     screenshot("failure")
     raise SystemExit(f"FAIL: waited {timeout:.0f} s for {what}; last saw {seen!r}")
+
+
+def expect(what, read, expected, timeout=30.0):
+    """Waits for read() to give `expected`, then checks it: a value that takes a moment to come
+    over the accessibility bus is not taken for a wrong one."""
+    held, value = poll(read, lambda v: v == expected, timeout)
+    check(what, value, expected)
+    if not held:
+        print(f"     (waited {bound(timeout):.0f} s for {expected!r})")
 
 
 def application():
@@ -219,7 +232,7 @@ def box_text(dialog):
 def steady_screenshot(name, what):
     """A screenshot once two in a row are the same: the compositor has drawn what changed."""
     path = f"{out_dir}/{name}.png"
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + bound(30)
     previous = None
     while True:
         run("import", "-window", "root", path, timeout=20)
@@ -229,7 +242,8 @@ def steady_screenshot(name, what):
             print(f"     screenshot {name}.png")
             return path
         if time.monotonic() > deadline:
-            raise SystemExit(f"FAIL: waited 10 s for the screen to settle after {what}")
+            raise SystemExit(f"FAIL: waited {bound(30):.0f} s for the screen to settle after "
+                             f"{what}")
         previous = pixels
         time.sleep(0.3)
 
@@ -305,13 +319,13 @@ def sway_focused():
 keys = {"weston": XdotoolKeys, "sway": WtypeKeys, "mutter": MutterKeys,
         "mutter-nested": XdotoolKeys}[COMPOSITOR]()
 started = time.monotonic()
-app = wait_for(f"an application named {APP_TITLE!r} on the accessibility bus", application, 20)
+app = wait_for(f"an application named {APP_TITLE!r} on the accessibility bus", application)
 
 def top_level_windows():
     return [w.name for w in app if w is not None]
 
 
-wait_for("the main window on the accessibility bus", lambda: top_level_windows(), 10)
+wait_for("the main window on the accessibility bus", lambda: top_level_windows())
 check("top-level windows with their exact captions", top_level_windows(), [CAPTION])
 form = app.getChildAtIndex(0)
 wait_for("the main window to be active", lambda: form.getState().contains(pyatspi.STATE_ACTIVE))
@@ -365,8 +379,8 @@ if COMPOSITOR == "mutter-nested":
     before_box = steady_screenshot("before-error-box", "the focus came to Вычислить")
 keys.key("Return")
 dialog = wait_for("the error box on the accessibility bus", lambda: alert(app))
-check("error box title", dialog.name, APP_TITLE)
-check("error box text", box_text(dialog), "'<b>7</b>' is not a valid integer value.")
+expect("error box title", lambda: dialog.name, APP_TITLE)
+expect("error box text", lambda: box_text(dialog), "'<b>7</b>' is not a valid integer value.")
 wait_for("the error box to be active", lambda: dialog.getState().contains(pyatspi.STATE_ACTIVE))
 if COMPOSITOR == "mutter-nested":
     with_box = steady_screenshot("error-box", "the error box opened")

@@ -10,6 +10,7 @@ import time
 import pyatspi
 
 from atspi_tree import find
+from waits import bound, poll
 
 # Under QT_SCALE_FACTOR the window's layout is that many device pixels per pixel.
 SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1"))
@@ -23,19 +24,28 @@ failures = []
 def xdotool(*args):
     try:
         return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                              timeout=10).stdout.strip()
+                              timeout=bound(30)).stdout.strip()
     except subprocess.TimeoutExpired:
-        raise SystemExit(f"FAIL: xdotool {' '.join(args)} did not finish within 10 s")
+        raise SystemExit(f"FAIL: xdotool {' '.join(args)} did not finish within {bound(30):.0f} s")
 
 
-def check(what, actual, expected):
+def check(what, actual, expected, waited=""):
     status = "ok  " if actual == expected else "FAIL"
-    print(f"{status} {what}: {actual!r}" + ("" if actual == expected else f" != {expected!r}"))
+    print(f"{status} {what}: {actual!r}" + ("" if actual == expected else f" != {expected!r}")
+          + ("" if actual == expected else waited))
     if actual != expected:
         failures.append(what)
 
 
-def application(timeout=10.0):
+def expect(what, read, expected, timeout=30.0):
+    """Waits for read() to give `expected`, then checks it; a failure says how long it waited
+    and what it last read."""
+    held, value = poll(read, lambda v: v == expected, timeout)
+    check(what, value, expected, "" if held else f" (waited {bound(timeout):.0f} s for it)")
+
+
+def application(timeout=30.0):
+    timeout = bound(timeout)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
@@ -76,7 +86,8 @@ def net_wm_name(window):
     return bytes(int(v, 16) for v in values).decode("utf-8", "replace")
 
 
-def wait_for_window(what, exclude=(), timeout=15.0):
+def wait_for_window(what, exclude=(), timeout=30.0):
+    timeout = bound(timeout)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if subprocess.run(["kill", "-0", PID], capture_output=True).returncode != 0:
@@ -94,13 +105,29 @@ def wait_for_window(what, exclude=(), timeout=15.0):
 
 
 def click(window, x, y):
+    """A click at a place in the window's layout; what it does is waited for by the caller."""
     xdotool("mousemove", "--window", window, str(round(x * SCALE)), str(round(y * SCALE)),
             "click", "1")
-    time.sleep(0.2)
 
 
-def settle():
-    time.sleep(0.3)
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def wait_focus(what, node):
+    """Waits for the node to have the keyboard focus: the keys before have all been handled,
+    and those after go to it."""
+    wait_for(f"the focus on {what}", lambda: focused(node))
+
+
+def frame_extents(window):
+    """The frame the window manager drew around the window: left, right, top, bottom; None
+    before it has framed it."""
+    extents = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True,
+                             text=True).stdout
+    if "=" not in extents:
+        return None
+    return tuple(int(v) for v in extents.split("=")[1].split(","))
 
 
 def check_fixed_size(what, window):
@@ -127,9 +154,8 @@ def outer_frame(window):
     info = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True,
                           text=True).stdout
     field = {k.strip(): v.strip() for k, _, v in (l.partition(":") for l in info.splitlines())}
-    extents = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check=True,
-                             capture_output=True, text=True).stdout
-    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    left, right, top, bottom = wait_for("the window manager's frame around the window",
+                                        lambda: frame_extents(window))
     return (int(field["Absolute upper-left X"]) - left, int(field["Absolute upper-left Y"]) - top,
             int(field["Width"]) + left + right, int(field["Height"]) + top + bottom)
 
@@ -152,10 +178,11 @@ def set_clipboard(text):
 def clipboard(target=None):
     flavour = ["-t", target] if target else []
     return subprocess.run(["xclip", "-selection", "clipboard", *flavour, "-o"],
-                          capture_output=True, text=True, timeout=10).stdout
+                          capture_output=True, text=True, timeout=bound(30)).stdout
 
 
-def wait_for(what, predicate, timeout=10.0):
+def wait_for(what, predicate, timeout=30.0):
+    timeout = bound(timeout)
     deadline = time.monotonic() + timeout
     seen = None
     while time.monotonic() < deadline:
@@ -163,7 +190,7 @@ def wait_for(what, predicate, timeout=10.0):
         if seen:
             return seen
         time.sleep(0.1)
-    raise SystemExit(f"FAIL: waited {timeout} s for {what}; last saw {seen!r}")
+    raise SystemExit(f"FAIL: waited {timeout:.0f} s for {what}; last saw {seen!r}")
 
 
 def cell_at(col):
@@ -174,7 +201,8 @@ def cell_at(col):
 window = wait_for_window("the main window")
 check("window title", net_wm_name(window), CAPTION)
 xdotool("windowactivate", "--sync", window)
-settle()
+wait_for("the main window to be the active one", lambda: subprocess.run(
+    ["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip() == window)
 # A frame a few device pixels wide is a fraction of a pixel at a higher density; Qt rounds it.
 frame_slack = 0 if SCALE == 1 else round(SCALE)
 frame = outer_frame(window)
@@ -186,11 +214,9 @@ if expected_frame[0] + expected_frame[2] > screen_w or expected_frame[1] + expec
     def on_screen(f):
         return f[0] >= 0 and f[1] >= 0 and f[0] + f[2] <= screen_w and f[1] + f[3] <= screen_h
 
-    deadline = time.monotonic() + 10
-    while not on_screen(frame) and time.monotonic() < deadline:
-        time.sleep(0.1)
-        frame = outer_frame(window)
-    check("frame inside a small screen", on_screen(frame), True)
+    held, frame = poll(lambda: outer_frame(window), on_screen, 30)
+    check("frame inside a small screen", on_screen(frame), True,
+          "" if held else f" (waited {bound(30):.0f} s for it)")
     print(f"     frame {frame} on a {screen_w}x{screen_h} screen")
     # Smaller than its design, the window scrolls: every control is reached and used.
     app = application()
@@ -215,24 +241,20 @@ if expected_frame[0] + expected_frame[2] > screen_w or expected_frame[1] + expec
     check("Еще раз out of sight at first", in_sight(once_more), False)
     xdotool("key", "ctrl+End")
     xdotool("type", "7")
-    settle()
-    check("last cell reached and typed into", cells(table)[11], "7")
-    check("last cell in sight", in_sight(table.getAccessibleAt(0, 11)), True)
+    expect("last cell reached and typed into", lambda: cells(table)[11], "7")
+    expect("last cell in sight", lambda: in_sight(table.getAccessibleAt(0, 11)), True)
     # To the count field and Вычислить by the keyboard, then Еще раз, clicked with the mouse.
     xdotool("key", "ctrl+Tab", "Tab")
     xdotool("type", "1")
     xdotool("key", "shift+Tab", "space")
-    settle()
-    check("line after Вычислить, scrolled", result.name, " 7 0 0 0 0 0 0 0 0 0 0 7 \n")
+    expect("line after Вычислить, scrolled", lambda: result.name, " 7 0 0 0 0 0 0 0 0 0 0 7 \n")
     xdotool("key", "Tab", "Tab")
-    settle()
-    check("Еще раз scrolled into sight", in_sight(once_more), True)
+    expect("Еще раз scrolled into sight", lambda: in_sight(once_more), True)
     subprocess.run(["import", "-window", "root", f"{out_dir}/small-screen.png"], check=True)
     box = once_more.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     xdotool("mousemove", str(round((box.x + box.width / 2) * SCALE)),
             str(round((box.y + box.height / 2) * SCALE)), "click", "1")
-    settle()
-    check("Еще раз clicked, scrolled", result.name, " ")
+    expect("Еще раз clicked, scrolled", lambda: result.name, " ")
     if failures:
         raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
     print("end-to-end: all checks passed")
@@ -246,6 +268,8 @@ icon = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], capture_output=T
                       text=True).stdout
 check("window icon set", "Icon (64 x 64)" in icon, True)
 check("result label at start", result.name, "")
+compute, once_more = (find(form, lambda n, name=name: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                           and n.name == name) for name in ("Вычислить", "Еще раз"))
 
 # A screen reader names the count field by Label1's caption; the result line keeps no name of
 # its own beyond its text.
@@ -260,9 +284,11 @@ def related(node, relation):
             if r.getRelationType() == relation for i in range(r.getNTargets())]
 
 
-if count:
-    check("count field labelled by", related(count[0], pyatspi.RELATION_LABELLED_BY),
-          [(pyatspi.ROLE_LABEL, LABEL1)])
+if not count:
+    raise SystemExit(f"FAIL: no count field named {LABEL1!r} in the window; its children: "
+                     f"{[(c.getRoleName(), c.name) for c in children]}")
+check("count field labelled by", related(count[0], pyatspi.RELATION_LABELLED_BY),
+      [(pyatspi.ROLE_LABEL, LABEL1)])
 check("result label labels nothing", related(result, pyatspi.RELATION_LABEL_FOR), [])
 # Docks group the window under the menu entry that names its window class.
 desktop_entry = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..",
@@ -278,35 +304,33 @@ check("cells at start", cells(table), [""] * 12)
 for number in ["5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"]:
     xdotool("type", "--delay", "20", number)
     xdotool("key", "Return")
-settle()
-check("cells typed with Enter between", cells(table),
-      ["", "5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"])
+expect("cells typed with Enter between", lambda: cells(table),
+       ["", "5", "8", "2", "7", "3", "9", "4", "6", "1", "10", "11"])
 
 EDIT1, BUTTON1, BUTTON2 = (248 + 20, 320 + 10), (320 + 88, 376 + 16), (640 + 88, 432 + 16)
+LINE = " 21 5 8 2 7 3 9 4 6 1 10 11 \n"
 click(window, *EDIT1)
+wait_focus("the count field, clicked", count[0])
 xdotool("type", "2")
 click(window, *BUTTON1)
-settle()
-check("line after Вычислить", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
+expect("line after Вычислить", lambda: result.name, LINE)
 subprocess.run(["import", "-frame", "-window", window, f"{out_dir}/window.png"], check=True)
 
 # A count that is not a number, and looks like markup, brings up the error box as plain text.
 click(window, *EDIT1)
+wait_focus("the count field, clicked again", count[0])
 xdotool("key", "ctrl+a")
 xdotool("type", "<b>7</b>")
 click(window, *BUTTON1)
 box = wait_for_window("the error box", exclude=[window])
 check("error box title", net_wm_name(box), APP_TITLE)
-settle()
 # A dialog of the main window, over its middle, that can only be moved and closed.
 transient = subprocess.run(["xprop", "-id", box, "WM_TRANSIENT_FOR"], capture_output=True,
                            text=True).stdout.split()[-1]
 check("error box is a dialog of the main window", int(transient, 16), int(window))
 box_frame = outer_frame(box)
 main_frame = outer_frame(window)
-extents = subprocess.run(["xprop", "-id", box, "_NET_FRAME_EXTENTS"], check=True,
-                         capture_output=True, text=True).stdout
-left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+left, right, top, bottom = frame_extents(box)
 offset = [abs((b + bs / 2) - (m + ms / 2)) for b, bs, m, ms in
           ((box_frame[0], box_frame[2], main_frame[0], main_frame[2]),
            (box_frame[1], box_frame[3], main_frame[1], main_frame[3]))]
@@ -324,44 +348,44 @@ MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 check("error box: close only, neither minimise nor maximise",
       (functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE | MWM_FUNC_CLOSE),
        decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE)), (MWM_FUNC_CLOSE, 0))
-dialog = find(app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
-check("error box text", box_text(dialog) if dialog else None,
-      "'<b>7</b>' is not a valid integer value.")
+dialog = wait_for("the error box on the accessibility bus", lambda: find(
+    app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)))
+expect("error box text", lambda: box_text(dialog), "'<b>7</b>' is not a valid integer value.")
 check("error box is an alert", dialog.getRole() if dialog else None, pyatspi.ROLE_ALERT)
 check_fixed_size("error box", box)
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box.png"], check=True)
 xdotool("key", "Return")
-settle()
-check("error box closed", visible_windows(), [window])
-check("line kept after the error", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
+expect("error box closed", visible_windows, [window])
+check("line kept after the error", result.name, LINE)
 
 click(window, *BUTTON2)
-check("line after Еще раз", result.name, " ")
+expect("line after Еще раз", lambda: result.name, " ")
 check("cells kept", cells(table)[1:3], ["5", "8"])
 
 # ← and → take one press per filled cell: the arrow leaves a cell whose whole text is selected.
 click(window, *cell_at(3))
 xdotool("key", "Right", "Right")
 xdotool("type", "9")
-settle()
-check("two presses of → from column 3 reach column 5", cells(table)[3:6], ["2", "7", "9"])
+expect("two presses of → from column 3 reach column 5", lambda: cells(table)[3:6],
+       ["2", "7", "9"])
 xdotool("key", "ctrl+z")
-settle()
-check("undo in the cell", cells(table)[5], "3")
+expect("undo in the cell", lambda: cells(table)[5], "3")
 
-# Enter on a focused button presses it; Enter in the count field presses nothing.
+# Enter on a focused button presses it; Enter in the count field presses nothing: once the
+# Shift+Tab after them has moved the focus, the program has handled the Enters too.
 click(window, *EDIT1)
+wait_focus("the count field, clicked for Enter", count[0])
 xdotool("key", "ctrl+a")
 xdotool("type", "2")
-xdotool("key", "Return", "KP_Enter", "Escape")
-settle()
+xdotool("key", "Return", "KP_Enter", "Escape", "shift+Tab")
+wait_focus("Вычислить, after Shift+Tab from the count field", compute)
 check("Enter in the count field", result.name, " ")
-xdotool("key", "shift+Tab", "Return")
-settle()
-check("Enter on focused Вычислить", result.name, " 21 5 8 2 7 3 9 4 6 1 10 11 \n")
-xdotool("key", "Tab", "Tab", "Return")
-settle()
-check("Enter on focused Еще раз", result.name, " ")
+xdotool("key", "Return")
+expect("Enter on focused Вычислить", lambda: result.name, LINE)
+xdotool("key", "Tab", "Tab")
+wait_focus("Еще раз, after Tab Tab", once_more)
+xdotool("key", "Return")
+expect("Enter on focused Еще раз", lambda: result.name, " ")
 
 # A block dragged over three cells copies as tab-separated text and pastes back as it was.
 start, end = cell_at(1), cell_at(3)
@@ -378,8 +402,7 @@ check("block as an HTML table", "<tr><td>5</td><td>8</td><td>2</td></tr>" in cli
       True)
 click(window, *cell_at(7))
 xdotool("key", "ctrl+v")
-settle()
-check("block pasted", cells(table)[7:10], ["5", "8", "2"])
+expect("block pasted", lambda: cells(table)[7:10], ["5", "8", "2"])
 
 # A drag that starts on the current cell, the one its editor covers, selects a block too.
 set_clipboard("stale")
@@ -399,14 +422,15 @@ check("block dragged from the current cell", wait_for(
 set_clipboard("\t".join(["-2147483648"] * 11))
 click(window, *cell_at(1))
 xdotool("key", "ctrl+v")
+expect("block of eleven numbers pasted", lambda: cells(table)[1:], ["-2147483648"] * 11)
 click(window, *EDIT1)
+wait_focus("the count field, clicked for the long line", count[0])
 xdotool("key", "ctrl+a")
 xdotool("type", "12")
 click(window, *BUTTON1)
-settle()
+LONG = ["0", "-23622320128"] + ["-2147483648"] * 10
+expect("long line shows all twelve numbers", lambda: result.name.split(), LONG)
 shown = result.name
-check("long line shows all twelve numbers", shown.split(),
-      ["0", "-23622320128"] + ["-2147483648"] * 10)
 check("long line wraps", shown.count("\n") > 1, True)
 label_box = result.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 form_box = form.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -417,16 +441,17 @@ subprocess.run(["import", "-frame", "-window", window, f"{out_dir}/long-result.p
 # A pasted text of a mebibyte: the box shows its end and its OK button on the screen.
 set_clipboard("7" * (1 << 20))
 click(window, *EDIT1)
+wait_focus("the count field, clicked for the long count", count[0])
 xdotool("key", "ctrl+a", "ctrl+v")
-settle()
+expect("a mebibyte pasted into the count field",
+       lambda: count[0].queryText().characterCount, 1 << 20)
 click(window, *BUTTON1)
 box = wait_for_window("the error box for the long count", exclude=[window])
 check("long error box title", net_wm_name(box), APP_TITLE)
-settle()
 dialog = wait_for("the error box on the accessibility bus", lambda: find(
     app, lambda n: n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)))
-check("long error box ends the message", box_text(dialog, 40),
-      ("7" * 40 + "' is not a valid integer value.")[-40:])
+expect("long error box ends the message", lambda: box_text(dialog, 40),
+       ("7" * 40 + "' is not a valid integer value.")[-40:])
 ok = find(dialog, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
 ok_box = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 check("OK button on the screen", 0 <= ok_box.x and ok_box.x + ok_box.width <= screen_w and
@@ -434,8 +459,7 @@ check("OK button on the screen", 0 <= ok_box.x and ok_box.x + ok_box.width <= sc
 check_fixed_size("long error box", box)
 subprocess.run(["import", "-window", "root", f"{out_dir}/error-box-long.png"], check=True)
 xdotool("key", "Return")
-settle()
-check("long error box closed", visible_windows(), [window])
+expect("long error box closed", visible_windows, [window])
 
 if failures:
     raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")

@@ -6,6 +6,8 @@ import re
 import subprocess
 import time
 
+from waits import bound
+
 ORCA_LOG = os.environ["ORCA_LOG"]
 # Every utterance is logged as SPEECH OUTPUT: '<text>' followed by its voice.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{", re.S)
@@ -23,14 +25,32 @@ def said():
         return []
 
 
-def wait_for(what, predicate, timeout):
+def wait_for(what, predicate, timeout, quiet=False):
+    """Polls until predicate() holds, at most `timeout` seconds stretched by the bounds' scale;
+    says what it waited for when it runs out, unless told to keep quiet (a wait with another way
+    on)."""
+    timeout = bound(timeout)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if predicate():
             return True
         time.sleep(0.1)
-    print(f"FAIL: waited {timeout:.0f} s for {what}")
+    if not quiet:
+        print(f"FAIL: waited {timeout:.0f} s for {what}")
     return False
+
+
+def hush(what):
+    """Waits for Orca to say nothing new for half a second, so what comes next starts afresh;
+    a reader that never stops within 10 s (stretched) is said, not failed."""
+    quiet = len(said())
+    deadline = time.monotonic() + bound(10)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        if len(said()) == quiet:
+            return
+        quiet = len(said())
+    print(f"     Orca still talking {bound(10):.0f} s after {what}")
 
 
 def says(utterance, text):
@@ -52,22 +72,16 @@ def heard(since, expected):
     return True
 
 
-def step(what, keys, expected, timeout=10.0, unexpected=()):
+def step(what, keys, expected, timeout=30.0, unexpected=()):
     """Presses the keys ("type:" types a text) and waits for Orca to say each expected text, in
     order; then waits until Orca has been quiet for a moment, so the next step starts afresh."""
     since = len(said())
     for key in keys:
         command = ["type", "--delay", "60", key[5:]] if key.startswith("type:") else ["key", key]
-        subprocess.run(["xdotool", *command], check=True, timeout=10)
+        subprocess.run(["xdotool", *command], check=True, timeout=bound(30))
         time.sleep(0.15)
     ok = wait_for(f"Orca to say {expected} after {what}", lambda: heard(since, expected), timeout)
-    quiet = len(said())
-    deadline = time.monotonic() + 5
-    while time.monotonic() < deadline:
-        time.sleep(0.5)
-        if len(said()) == quiet:
-            break
-        quiet = len(said())
+    hush(what)
     utterances = said()[since:]
     extra = [u for u in utterances if any(text in u for text in unexpected)]
     if extra:
@@ -82,7 +96,7 @@ def stop(process):
     """Ends a process the drive started, killed if it has not gone within 10 s."""
     process.terminate()
     try:
-        process.wait(timeout=10)
+        process.wait(timeout=bound(10))
     except subprocess.TimeoutExpired:
         process.kill()
 

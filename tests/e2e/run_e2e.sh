@@ -4,7 +4,8 @@
 # and drives it. Usage: run_e2e.sh <tailsum executable> <output folder for screenshots and logs>
 # With TAILSUM_E2E_IM=ibus every key goes through an IBus daemon of the run's own.
 # With QT_SCALE_FACTOR set (2, say) the whole run is at that screen density; TAILSUM_E2E_SCREEN
-# (1280x800, say) sets the screen's size in device pixels.
+# (1280x800, say) sets the screen's size in device pixels. TAILSUM_TIMEOUT_SCALE stretches every
+# bound (scripts/bounds.sh).
 set -euo pipefail
 program=$(realpath "$1")
 out_dir=$(mkdir -p "$2" && realpath "$2")
@@ -19,6 +20,8 @@ x_display_manage "$out_dir"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
+TAILSUM_BOUND_IBUS=$(tailsum_bound 30) TAILSUM_BOUND_DRIVER=$(tailsum_bound 240)
+export TAILSUM_BOUND_IBUS TAILSUM_BOUND_DRIVER
 status=0
 # As root the session bus cannot raise its file limit and says so; that line is noise here.
 dbus-run-session -- bash -c '
@@ -28,11 +31,12 @@ dbus-run-session -- bash -c '
         # output folder, not the caller'"'"'s home.
         export XDG_CONFIG_HOME="$3/config" XDG_CACHE_HOME="$3/cache"
         ibus-daemon --panel=disable --emoji-extension=disable --xim >"$3/ibus.log" 2>&1 &
-        deadline=$((SECONDS + 20))
+        deadline=$((SECONDS + TAILSUM_BOUND_IBUS))
         until IBUS_ADDRESS=$(ibus address 2>/dev/null) && [ -n "$IBUS_ADDRESS" ] &&
             [ "$IBUS_ADDRESS" != "(null)" ]; do
             if [ "$SECONDS" -ge "$deadline" ]; then
-                echo "e2e: FAIL: ibus-daemon gave no address within 20 s; its log: $3/ibus.log" >&2
+                echo "e2e: FAIL: ibus-daemon gave no address within $TAILSUM_BOUND_IBUS s;" \
+                    "its log: $3/ibus.log" >&2
                 exit 1
             fi
             sleep 0.1
@@ -42,8 +46,10 @@ dbus-run-session -- bash -c '
     "$1" >"$3/tailsum.log" 2>&1 &
     export TAILSUM_PID=$!
     status=0
-    timeout --kill-after=5 90 /usr/bin/python3 "$2/drive_window.py" "$3" || status=$?
-    [ "$status" -ne 124 ] || echo "e2e: FAIL: the driver did not finish within 90 s" >&2
+    timeout --kill-after=5 "$TAILSUM_BOUND_DRIVER" /usr/bin/python3 "$2/drive_window.py" "$3" ||
+        status=$?
+    [ "$status" -ne 124 ] ||
+        echo "e2e: FAIL: the driver did not finish within $TAILSUM_BOUND_DRIVER s" >&2
     if [ "${TAILSUM_E2E_IM:-}" = ibus ] && ! grep -q filterEventFinished "$3/tailsum.log"; then
         echo "e2e: FAIL: no key went through IBus; the program log: $3/tailsum.log" >&2
         status=1

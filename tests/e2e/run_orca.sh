@@ -6,6 +6,7 @@
 # Usage: run_orca.sh <tailsum executable> <output folder for the logs>
 #        run_orca.sh <the web page's folder> <output folder> drive_orca_page.py   (the page in
 #        Chromium)
+# TAILSUM_TIMEOUT_SCALE stretches every bound (scripts/bounds.sh).
 set -euo pipefail
 # On a loaded machine Orca now and then drops the focus event of a cell editor before it speaks
 # it. One more run in a fresh session then, said as such, with the failed run's logs kept.
@@ -70,14 +71,16 @@ x_display_manage "$out_dir"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
-# Started here, not spawned by Orca, so it is known and ended; alone it quits after 20 s anyway.
-speech-dispatcher --run-single --timeout 20 --config-dir "$speechd_conf" \
+# Started here, not spawned by Orca, so it is known and ended; alone it quits after 120 s
+# (stretched) anyway, long after a loaded machine has started Orca.
+speech-dispatcher --run-single --timeout "$(tailsum_bound 120)" --config-dir "$speechd_conf" \
     --pid-file "$out_dir/speechd.pid" --log-dir "$out_dir" >"$out_dir/speechd.out" 2>&1 &
 speechd_pid=$!
-deadline=$((SECONDS + 20))
+bound=$(tailsum_bound 30)
+deadline=$((SECONDS + bound))
 until [ -S "$speechd_socket" ]; do
     if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$speechd_pid" 2>/dev/null; then
-        echo "orca-e2e: FAIL: speech-dispatcher made no socket $speechd_socket within 20 s;" \
+        echo "orca-e2e: FAIL: speech-dispatcher made no socket $speechd_socket within $bound s;" \
             "its log: $out_dir/speech-dispatcher.log" >&2
         exit 1
     fi
@@ -85,6 +88,8 @@ until [ -S "$speechd_socket" ]; do
 done
 
 status=0
+TAILSUM_BOUND_DRIVER=$(tailsum_bound 300)
+export TAILSUM_BOUND_DRIVER
 # Debian's Orca runs on Debian's Python, which has its pyatspi, whatever python3 is on PATH.
 dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$3/at-spi.log" 2>&1 &
@@ -93,8 +98,9 @@ dbus-run-session -- bash -c '
     orca_pid=$!
     export ORCA_LOG="$3/orca-debug.log" TAILSUM_PROGRAM="$1"
     status=0
-    timeout --kill-after=5 210 /usr/bin/python3 "$2/$4" "$3" || status=$?
-    [ "$status" -ne 124 ] || echo "orca-e2e: FAIL: the driver did not finish within 210 s" >&2
+    timeout --kill-after=5 "$TAILSUM_BOUND_DRIVER" /usr/bin/python3 "$2/$4" "$3" || status=$?
+    [ "$status" -ne 124 ] ||
+        echo "orca-e2e: FAIL: the driver did not finish within $TAILSUM_BOUND_DRIVER s" >&2
     # Orca says goodbye before it exits; 10 s for that, then it is killed.
     kill "$orca_pid" 2>/dev/null || true
     for _ in $(seq 100); do kill -0 "$orca_pid" 2>/dev/null || break; sleep 0.1; done

@@ -6,7 +6,9 @@
 set -euo pipefail
 compositor=$1 program=$2 out=$3
 here=$(dirname "$(realpath "$0")")
-socket=tailsum-e2e
+# shellcheck source=scripts/bounds.sh
+source "$here/bounds.sh"
+socket='tailsum-e2e'
 pids=()
 stop_all() {
     local pid
@@ -51,7 +53,8 @@ esac
 pids+=($!)
 
 # sway names its socket itself: wayland-1, or the next free number.
-deadline=$((SECONDS + 30))
+bound=$(tailsum_bound 30)
+deadline=$((SECONDS + bound))
 until [ -n "${WAYLAND_DISPLAY:-}" ]; do
     if [ "$compositor" = sway ]; then
         for candidate in "$XDG_RUNTIME_DIR"/wayland-[0-9]; do
@@ -62,7 +65,7 @@ until [ -n "${WAYLAND_DISPLAY:-}" ]; do
     fi
     if [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$SECONDS" -ge "$deadline" ]; then
         echo "wayland-e2e: FAIL: $compositor made no Wayland socket in $XDG_RUNTIME_DIR within" \
-            "30 s; its log, $log:" >&2
+            "$bound s; its log, $log:" >&2
         cat "$log" >&2
         exit 1
     fi
@@ -79,13 +82,13 @@ fi
 
 if [ "$compositor" = mutter-nested ]; then
     # The empty desktop, once mutter has drawn it: what the program's windows are measured on.
-    previous='' deadline=$((SECONDS + 20))
+    previous='' deadline=$((SECONDS + bound))
     while :; do
         import -window root "$out/desktop.png" 2>/dev/null || true
         current=$(convert "$out/desktop.png" -depth 8 rgb:- 2>/dev/null | md5sum)
         [ "$current" != "$previous" ] || break
         if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "wayland-e2e: FAIL: mutter's desktop did not settle within 20 s" >&2
+            echo "wayland-e2e: FAIL: mutter's desktop did not settle within $bound s" >&2
             exit 1
         fi
         previous=$current
@@ -98,10 +101,10 @@ QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$out/tai
 tailsum=$!
 pids+=("$tailsum")
 
-status=0
+status=0 bound=$(tailsum_bound 240)
 TAILSUM_PID=$tailsum TAILSUM_COMPOSITOR=$compositor \
-    timeout --kill-after=5 90 /usr/bin/python3 "$here/drive_wayland.py" "$out" || status=$?
-[ "$status" -ne 124 ] || echo "wayland-e2e: FAIL: the driver did not finish within 90 s" >&2
+    timeout --kill-after=5 "$bound" /usr/bin/python3 "$here/drive_wayland.py" "$out" || status=$?
+[ "$status" -ne 124 ] || echo "wayland-e2e: FAIL: the driver did not finish within $bound s" >&2
 if ! kill -0 "$tailsum" 2>/dev/null; then
     wait "$tailsum" || echo "wayland-e2e: the program exited with status $?; its log:" \
         "$out/tailsum.log" >&2

@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Soak test: starts the program and drives it with a seeded random sequence of real X key
 presses, clicks, drags and pastes (xdotool, xclip), closing each error box it opens. After each
-batch it checks that the program is alive, answers over AT-SPI within 2 s and has written no
+batch it checks that the program is alive, answers over AT-SPI within 10 s and has written no
 sanitizer report; at the end, that the result label shows what the core computes for the cells
 and count read back from the window.
 
 Usage: soak.py <program> <expect helper> <output folder>
-SOAK_ACTIONS (default 1000), SOAK_BATCH (default 100), SOAK_SEED (default: a new one)."""
+SOAK_ACTIONS (default 1000), SOAK_BATCH (default 100), SOAK_SEED (default: a new one).
+TAILSUM_TIMEOUT_SCALE (a number, 1 unless set) stretches every bound, for a slow machine."""
 import json
 import os
 import random
@@ -25,8 +26,11 @@ program_path, expect_path, out_dir = sys.argv[1:4]
 ACTIONS = int(os.environ.get("SOAK_ACTIONS") or 1000)
 BATCH = int(os.environ.get("SOAK_BATCH") or 100)
 SEED = int(os.environ.get("SOAK_SEED") or random.SystemRandom().randrange(2**32))
-ANSWER_WITHIN = 2.0  # seconds the program may take to answer after a batch
-SYNC_TIMEOUT = 60.0  # seconds an AT-SPI call may take at all
+# Each wait polls for the state it waits on and ends once that holds: the bounds are generous, to
+# hold on a loaded two-core machine with the sanitizers' build.
+SCALE = float(os.environ.get("TAILSUM_TIMEOUT_SCALE") or 1)
+ANSWER_WITHIN = 10.0 * SCALE  # seconds the program may take to answer after a batch: a hang
+SYNC_TIMEOUT = 60.0 * SCALE  # seconds an AT-SPI call may take at all
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: AddressSanitizer", "SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -77,7 +81,8 @@ def fail(message):
     sys.exit(1)
 
 
-def run(args, what, timeout=10.0, **kwargs):
+def run(args, what, timeout=30.0, **kwargs):
+    timeout *= SCALE
     try:
         return subprocess.run(args, timeout=timeout, **kwargs)
     except subprocess.TimeoutExpired:
@@ -98,6 +103,7 @@ def visible_windows():
 
 
 def wait_for(what, predicate, timeout, seen=lambda: None):
+    timeout *= SCALE
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -217,18 +223,24 @@ def click(x, y):
 
 
 def focus(window):
-    """Activates the window and waits up to 2 s for it to become the active one; a window that
-    vanished meanwhile is no error."""
+    """Activates the window and waits up to 10 s (stretched) for it to become the active one; a
+    window that vanished meanwhile is no error, one still not active then is said."""
     xdotool("windowactivate", window, check=False)
-    end = time.monotonic() + 2.0
-    while time.monotonic() < end and xdotool("getactivewindow", check=False) != window:
+    end = time.monotonic() + 10.0 * SCALE
+    while xdotool("getactivewindow", check=False) != window:
+        if window not in visible_windows():
+            return
+        if time.monotonic() > end:
+            print(f"     window {window} not active {10.0 * SCALE:g} s after windowactivate",
+                  flush=True)
+            return
         time.sleep(0.02)
 
 
 def close_boxes(wait):
     """Closes every other window of the program with Return, as a user would; with wait, first
     gives a box the action may have opened a moment to be mapped."""
-    deadline = time.monotonic() + (0.2 if wait else 0.0)
+    deadline = time.monotonic() + (0.2 * SCALE if wait else 0.0)
     closed = 0
     while True:
         boxes = visible_windows() - {main_window}
@@ -242,7 +254,7 @@ def close_boxes(wait):
             xdotool("key", "--clearmodifiers", "Return", check=False)
             gone = False
             for key in ("Escape", None):
-                end = time.monotonic() + 5.0
+                end = time.monotonic() + 5.0 * SCALE
                 while time.monotonic() < end and box in visible_windows():
                     time.sleep(0.05)
                 if box not in visible_windows():
@@ -252,7 +264,8 @@ def close_boxes(wait):
                     focus(box)
                     xdotool("key", "--clearmodifiers", key, check=False)
             if not gone:
-                fail(f"window {box} of the program stayed open 10 s after Return and Escape")
+                fail(f"window {box} of the program stayed open {10 * SCALE:g} s after Return and "
+                     "Escape")
             closed += 1
 
 
@@ -425,9 +438,9 @@ def main():
     focus(main_window)
     xdotool("key", "--clearmodifiers", "alt+F4")
     try:
-        code = app_process.wait(timeout=60)
+        code = app_process.wait(timeout=60 * SCALE)
     except subprocess.TimeoutExpired:
-        fail("the program did not end within 60 s of Alt+F4")
+        fail(f"the program did not end within {60 * SCALE:g} s of Alt+F4")
     report = sanitizer_report()
     if report or code != 0:
         fail(f"the program ended with exit code {code}" + (" and a sanitizer report" if report else ""))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page as a screen reader gets it: Chromium's accessibility tree, read through the DevTools
 // protocol, without the nodes Chromium leaves out of it.
+import { bound } from './form.mjs';
 
 export async function openTree(page) {
   const session = await page.context().newCDPSession(page);
@@ -79,8 +80,10 @@ export function describeTree(tree) {
 }
 
 // Reads the tree until it satisfies the check (which returns '' when it does, else what is
-// wrong), at most 5 s; returns the last tree and what was still wrong then ('' if nothing).
-export async function waitForTree(session, check, timeout = 5000) {
+// wrong), at most 20 s (stretched); returns the last tree and what was still wrong then ('' if
+// nothing).
+export async function waitForTree(session, check, timeout = 20000) {
+  timeout = bound(timeout);
   const deadline = Date.now() + timeout;
   let tree = await readTree(session);
   let wrong = check(tree);

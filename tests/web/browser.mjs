@@ -2,7 +2,7 @@
 // Debian's Chromium under Playwright, as the page test and the load benchmark use it, and the
 // tour's driver on a Playwright page.
 import { chromium } from 'playwright-core';
-import { pageScript } from './form.mjs';
+import { bound, pageScript } from './form.mjs';
 
 export const chromiumPath = process.env.TAILSUM_CHROMIUM || '/usr/lib/chromium/chromium';
 export const runsAsRoot = process.getuid && process.getuid() === 0;
@@ -25,17 +25,18 @@ const chromiumArgs = (extraFlags = []) => {
 };
 
 export async function launch(extraFlags = []) {
-  return chromium.launch({ executablePath: chromiumPath, args: chromiumArgs(extraFlags), timeout: 60000 });
+  return chromium.launch({ executablePath: chromiumPath, args: chromiumArgs(extraFlags), timeout: bound(60000) });
 }
 
 // A browser with a profile in `folder`, as a user's is: what Chromium installs as a program must
 // not be in an incognito context, as the contexts of launch() are.
 export async function launchWithProfile(folder, options = {}) {
-  return chromium.launchPersistentContext(folder, { executablePath: chromiumPath, args: chromiumArgs(), timeout: 60000, ...options });
+  return chromium.launchPersistentContext(folder, { executablePath: chromiumPath, args: chromiumArgs(), timeout: bound(60000), ...options });
 }
 
 // Waits (bounded) for the form to be made; returns globalThis.tailsumReady (ms after navigation).
 export async function waitForReady(page, timeout = 60000) {
+  timeout = bound(timeout);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', null, { timeout })
     .catch(() => { throw new Error(`the page did not set data-ready="true" within ${timeout / 1000} s`); });
   return page.evaluate(() => globalThis.tailsumReady);

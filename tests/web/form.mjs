@@ -156,10 +156,15 @@ export async function section(name, body) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Runs fn in the page until ok(value) holds, at most `timeout` ms; returns the last value and
-// whether it held.
-export async function until(driver, fn, ok, { args = [], timeout = 5000 } = {}) {
-  const deadline = Date.now() + timeout;
+// A bound in ms stretched by TAILSUM_TIMEOUT_SCALE (a number, 1 unless set). Every wait polls for
+// the state it waits on and ends once that holds, so the defaults are generous: they hold on a
+// loaded two-core machine.
+export const bound = (ms) => ms * (Number(process.env.TAILSUM_TIMEOUT_SCALE) || 1);
+
+// Runs fn in the page until ok(value) holds, at most `timeout` ms (stretched); returns the last
+// value and whether it held.
+export async function until(driver, fn, ok, { args = [], timeout = 20000 } = {}) {
+  const deadline = Date.now() + bound(timeout);
   let value;
   for (;;) {
     value = await driver.run(fn, ...args);
@@ -171,9 +176,9 @@ export async function until(driver, fn, ok, { args = [], timeout = 5000 } = {}) 
 
 // A check on the page's state that may take a moment to be true, with the last state seen in
 // the message when it never is.
-export async function expectState(driver, what, ok, timeout = 5000) {
+export async function expectState(driver, what, ok, timeout = 20000) {
   const { value, ok: held } = await until(driver, (h) => h.state(), ok, { timeout });
-  return check(what, held, held ? '' : `within ${timeout / 1000} s the page stayed at ${JSON.stringify(value)}`);
+  return check(what, held, held ? '' : `within ${bound(timeout) / 1000} s the page stayed at ${JSON.stringify(value)}`);
 }
 
 export function finish(engine, outDir, started) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page kept for offline use, whichever browser shows it (through the tour's driver): once its
 // service worker controls the page, the page opens and computes with its server stopped.
-import { cell, check, computeButton, countField, until } from './form.mjs';
+import { bound, cell, check, computeButton, countField, until } from './form.mjs';
 import { serve } from './serve.mjs';
 
 // What the tour's compute shows for these cells and count: the fixed cell, the first minimum,
@@ -40,7 +40,7 @@ export async function waitControlled(d, timeout = 30000) {
     if (navigator.serviceWorker.controller?.state === 'activated') return 'controlled';
     return globalThis.tailsumOfflineError ? `the registration failed: ${globalThis.tailsumOfflineError}` : null;
   }, Boolean, { timeout });
-  return seen.value ?? `no service worker controlled the page within ${timeout / 1000} s`;
+  return seen.value ?? `no service worker controlled the page within ${bound(timeout) / 1000} s`;
 }
 
 // Serves a folder of the page, loads it until its worker controls it, stops the server and opens

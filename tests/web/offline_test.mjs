@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, launchWithProfile, playwrightDriver } from './browser.mjs';
-import { check, finish, section, until } from './form.mjs';
+import { bound, check, finish, section, until } from './form.mjs';
 import { compute, computeResult, serverStoppedReload, waitControlled, waitReady } from './offline.mjs';
 import { serve } from './serve.mjs';
 
@@ -43,7 +43,7 @@ const loadingText = (p) => p.evaluate(() => document.querySelector('.form-stand-
 async function expectLoadingText(p, what, expected) {
   const seen = await until(playwrightDriver(p), () => document.querySelector('.form-stand-in .loading')?.textContent ?? null,
                            (t) => t === expected, { timeout: 20000 });
-  check(what, seen.ok, seen.ok ? '' : `within 20 s the page said ${JSON.stringify(seen.value)}`);
+  check(what, seen.ok, seen.ok ? '' : `within ${bound(20000) / 1000} s the page said ${JSON.stringify(seen.value)}`);
 }
 // Russian only: Cyrillic, digits, punctuation and the names of the files and commands it gives.
 const wholeRussian = (text) => /^[А-Яа-яЁё0-9 .,:;()…–—\-]*$/.test(text.replace(/Tailsum\.wasm|\.\/scripts\/web\.sh serve/g, ''));
@@ -191,7 +191,7 @@ try {
       const meanwhile = await page.evaluate(() => document.querySelector('h1').dataset.build ?? null);
       check('the visit that finds the new worker still runs the kept files', meanwhile === null, String(meanwhile));
       const keys = await (async () => {
-        const deadline = Date.now() + 30000;
+        const deadline = Date.now() + bound(30000);
         for (;;) {
           const names = await page.evaluate(async () => caches.keys());
           if (names.length === 1 && names[0].endsWith('-0123456789abcdef')) return { ok: true, names };

@@ -10,7 +10,7 @@ import { PNG } from 'pngjs';
 import { describeTree, openTree, readTree } from './ax_tree.mjs';
 import { launch, playwrightDriver, waitForReady } from './browser.mjs';
 import {
-  caption, cell, check, computeButton, countField, countLabel, finish, formSize, pageScript, section,
+  bound, caption, cell, check, computeButton, countField, countLabel, finish, formSize, pageScript, section,
 } from './form.mjs';
 import { tour } from './tour.mjs';
 
@@ -45,9 +45,10 @@ async function clickOn(page, spec) {
   if (!at) throw new Error(`nothing to click: no ${JSON.stringify(spec)}`);
   await page.mouse.click(at.x, at.y);
 }
-// Waits (bounded) for fn in the page to hold; returns the last value and whether it held.
-async function until(page, fn, ok, args = [], timeout = 5000) {
-  const deadline = Date.now() + timeout;
+// Waits (bounded, stretched) for fn in the page to hold; returns the last value and whether it
+// held.
+async function until(page, fn, ok, args = [], timeout = 20000) {
+  const deadline = Date.now() + bound(timeout);
   for (;;) {
     const value = await run(page, fn, ...args);
     if (ok(value)) return { value, ok: true };
@@ -136,7 +137,7 @@ try {
     await page.keyboard.press('Backspace');
     await clickOn(page, computeButton);
     let dialog;
-    for (let i = 0; i < 50 && !dialog; ++i) {
+    for (const deadline = Date.now() + bound(20000); !dialog && Date.now() < deadline;) {
       dialog = (await readTree(session)).find((n) => (n.role === 'dialog' || n.role === 'alertdialog') && n.modal);
       if (!dialog) await page.waitForTimeout(100);
     }
@@ -185,14 +186,20 @@ try {
     ];
     for (const [index, [how, media, dark]] of modes.entries()) {
       await page.emulateMedia(media);
-      await page.waitForTimeout(200);
       const places = await run(page, (h) => {
         const f = h.form().getBoundingClientRect();
         // A point of the page beside the form, and one of the form away from its controls.
         return { page: { x: Math.min(f.right + 40, innerWidth - 5), y: f.top + 100 },
                  form: { x: f.left + 10, y: f.top + 500 } };
       });
-      const [pageColour, formColour] = await colours(page, [places.page, places.form]);
+      // The colours once the page is drawn in the scheme: the same two readings in a row.
+      let pageColour, formColour, previous = '';
+      for (const deadline = Date.now() + bound(20000); Date.now() < deadline; await page.waitForTimeout(100)) {
+        [pageColour, formColour] = await colours(page, [places.page, places.form]);
+        const now = JSON.stringify([pageColour, formColour]);
+        if (now === previous && (!dark || (luminance(pageColour) < 0.2 && luminance(formColour) < 0.3))) break;
+        previous = now;
+      }
       if (dark) {
         check(`${how}: a dark page`, luminance(pageColour) < 0.2, `rgb ${pageColour}`);
         check(`${how}: a dark form`, luminance(formColour) < 0.3, `rgb ${formColour}`);
@@ -325,7 +332,14 @@ try {
           await p.waitForTimeout(16);
         }
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await p.waitForTimeout(500);
+        // Until the scroll the drag set off has ended: the same place three readings in a row.
+        let last = '', still = 0;
+        for (const deadline = Date.now() + bound(20000); still < 2 && Date.now() < deadline;) {
+          await p.waitForTimeout(100);
+          const now = JSON.stringify(await scroll());
+          still = now === last ? still + 1 : 0;
+          last = now;
+        }
       };
       await p.evaluate(() => scrollTo(0, 0));
       const before = await scroll();

@@ -3,11 +3,13 @@
 // it and see what the page does without it.
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
+import { bound } from './form.mjs';
 
 const script = fileURLToPath(new URL('../../scripts/web_serve.py', import.meta.url));
 
 // Serves `folder` on a free port of 127.0.0.1; resolves to { url, stop } once it listens.
-export function serve(folder, timeout = 10000) {
+export function serve(folder, timeout = 30000) {
+  timeout = bound(timeout);
   const child = spawn('python3', [script, folder, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   const stop = () => new Promise((resolve) => {

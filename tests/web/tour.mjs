@@ -407,8 +407,8 @@ export async function tour(d, url, outDir) {
   await d.press('End');
   await d.type('7');
   await d.press('Control+z');
-  await sleep(150);
-  const plain = await state();
+  // An engine that undoes typing has done so within 2 s (stretched); one that does not keeps "27".
+  const plain = (await until(d, (h) => h.state(), (s) => s.count !== '27', { timeout: 2000 })).value;
   const engineUndoes = plain.count !== '27';
   console.log(`(${d.engine} ${engineUndoes ? 'undoes' : 'does not undo'} typing in a plain text field: ` +
               `"27" became ${JSON.stringify(plain.count)} after Ctrl+Z)`);

@@ -4,7 +4,7 @@
 // tour's driver (see tour.mjs) on a session of either.
 import fs from 'node:fs';
 import net from 'node:net';
-import { pageScript, sleep } from './form.mjs';
+import { bound, pageScript, sleep } from './form.mjs';
 
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
@@ -36,7 +36,7 @@ export class HttpSession {
       method,
       headers: { 'Content-Type': 'application/json; charset=utf-8' },
       body: method === 'POST' ? JSON.stringify(params) : undefined,
-      signal: AbortSignal.timeout(120000),
+      signal: AbortSignal.timeout(bound(120000)),
     });
     const body = await response.json();
     if (!response.ok || body.value?.error) {
@@ -53,6 +53,7 @@ export class HttpSession {
 // [1, id, error, result].
 export class MarionetteSession {
   static async connect(port, timeout = 60000) {
+    timeout = bound(timeout);
     const deadline = Date.now() + timeout;
     for (;;) {
       try {

@@ -7,7 +7,7 @@
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import { check, finish, sleep } from './form.mjs';
+import { bound, check, finish, sleep } from './form.mjs';
 import { serverStoppedReload } from './offline.mjs';
 import { tour } from './tour.mjs';
 import { HttpSession, webDriverDriver } from './webdriver.mjs';
@@ -47,14 +47,14 @@ async function startDisplay() {
                        { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
     children.push(xvfb);
     const shown = await new Promise((resolve) => {
-      const timer = setTimeout(() => resolve(null), 20000);
+      const timer = setTimeout(() => resolve(null), bound(30000));
       xvfb.stdio[3].on('data', (d) => { clearTimeout(timer); resolve(d.toString().trim()); });
       xvfb.on('exit', () => { clearTimeout(timer); resolve(null); });
     });
     if (shown) return `:${shown}`;
     await stop(xvfb);
   }
-  throw new Error('Xvfb took no clients within 20 s, five times');
+  throw new Error(`Xvfb took no clients within ${bound(30000) / 1000} s, five times`);
 }
 
 let session;
@@ -70,7 +70,7 @@ try {
   driverProcess.stderr.on('data', keep);
   console.log(`WebKitWebDriver on port ${port}, MiniBrowser on display ${display}`);
   session = new HttpSession(`http://127.0.0.1:${port}`);
-  const deadline = Date.now() + 60000;
+  const deadline = Date.now() + bound(60000);
   for (;;) {
     try {
       await session.send('newSession', { capabilities: { alwaysMatch: {
@@ -78,13 +78,13 @@ try {
       } } });
       break;
     } catch (error) {
-      if (Date.now() > deadline) throw new Error(`no WebKit session within 60 s: ${error.message}`);
+      if (Date.now() > deadline) throw new Error(`no WebKit session within ${bound(60000) / 1000} s: ${error.message}`);
       await sleep(500);
     }
   }
   await session.send('setWindowRect', { width: 1000, height: 700 }).catch((e) => console.log(`window size kept: ${e.message}`));
   // Writing, xclip stays behind to hold the selection: only its start is waited for.
-  const xclip = (args, input) => execFileSync('xclip', args, { input, env, timeout: 20000,
+  const xclip = (args, input) => execFileSync('xclip', args, { input, env, timeout: bound(20000),
                                                               stdio: input === undefined ? ['ignore', 'pipe', 'ignore']
                                                                                          : ['pipe', 'ignore', 'ignore'] });
   let clipboard = null;

@@ -86,7 +86,7 @@ for entry in "${installs[@]}"; do
     echo "== installer, $mode: $command"
     before=$(leftovers)
     [ -z "$before" ] || fail "$mode: found before installing: $before"
-    timeout 120 wine cmd /c "$command" >"$out/setup-$log.log" 2>&1 ||
+    timeout "$(tailsum_bound 120)" wine cmd /c "$command" >"$out/setup-$log.log" 2>&1 ||
         fail "$mode: silent setup did not finish in 120s or failed (log: $out/setup-$log.log)"
     wait_for "the entry in the list of programs ($mode)" 60 \
         wine reg query "$hive\\$KEY" /v UninstallString ||
@@ -119,7 +119,7 @@ for entry in "${installs[@]}"; do
     fi
 
     # The uninstaller copies itself away and returns at once: wait for its work to show.
-    timeout 120 wine "$install_dir/uninstall.exe" /S ${switch:+"$switch"} \
+    timeout "$(tailsum_bound 120)" wine "$install_dir/uninstall.exe" /S ${switch:+"$switch"} \
         >"$out/uninstall-$log.log" 2>&1 ||
         fail "$mode: uninstaller failed (log: $out/uninstall-$log.log)"
     wait_for "the uninstaller to remove $made_dir ($mode)" 60 test ! -e "$made_dir" ||

@@ -35,8 +35,27 @@ click() { # client x, y
     sleep 0.3
 }
 
-shot() { # name
-    import -window "$window" "$out/$1.png"
+# A screenshot of a window once it shows what was waited for and has stopped changing: two
+# shots in a row alike, and the command after WHAT, given the shot's name, true of it; bounded
+# by 30 s (stretched by TAILSUM_TIMEOUT_SCALE).
+settled_shot() { # window, name, what, [command...]
+    local shown=$1 name=$2 what=$3 bound deadline previous='' current
+    shift 3
+    bound=$(tailsum_bound 30)
+    deadline=$((SECONDS + bound))
+    while :; do
+        import -window "$shown" "$out/$name.png"
+        current=$(convert "$out/$name.png" -depth 8 rgb:- | md5sum)
+        if [ "$current" = "$previous" ] && { [ $# -eq 0 ] || "$@" "$name"; }; then
+            return 0
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            fail "waited $bound s for $what; the last screenshot: $out/$name.png"
+            return 1
+        fi
+        previous=$current
+        sleep 0.2
+    done
 }
 
 result_area() { # screenshot name, crop name
@@ -48,6 +67,15 @@ differing_pixels() {
     # shellcheck disable=SC2069
     compare -metric AE -fuzz 10% "$1" "$2" "$3" 2>&1 >/dev/null || true
 }
+
+# What a shot shows: the window drawn (more than a few colours), the result line there or blank.
+drawn() { [ "$(convert "$out/$1.png" -format %k info:)" -gt 16 ]; }
+line_changed() { # shot name: how many pixels of its result line differ from the blank one
+    result_area "$1" "$1-line"
+    differing_pixels "$out/$1-line.png" "$out/result-blank.png" /dev/null
+}
+line_shown() { [ "$(line_changed "$1")" -gt 200 ] 2>/dev/null; }
+line_blank() { [ "$(line_changed "$1")" -le 40 ] 2>/dev/null; }
 
 wine_session_start "$out"
 wine "$program" >"$out/tailsum.log" 2>&1 &
@@ -61,8 +89,7 @@ wait_for "the window \"$CAPTION\" (Wine's log: $out/tailsum.log)" 60 \
 }
 window=$(window_named "$CAPTION")
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-sleep 1
-shot start
+settled_shot "$window" start "the window drawn" drawn || exit 1
 result_area start result-blank
 
 # The grid's editor starts in the first cell; Enter moves it one column right.
@@ -73,8 +100,7 @@ done
 click 268 330 # the count
 xdotool type --delay 30 2
 click 408 392 # compute
-sleep 0.5
-shot computed
+settled_shot "$window" computed "the result line after Вычислить" line_shown || true
 import -window root "$out/computed-screen.png"
 result_area computed result-line
 if [ "${TAILSUM_UPDATE_REFERENCE:-}" = 1 ]; then
@@ -98,8 +124,7 @@ xdotool type --delay 30 '<b>7</b>'
 click 408 392
 if wait_for "the error box \"$TITLE\"" 30 sh -c "xdotool search --onlyvisible --name '^$TITLE\$' | grep -q ."; then
     box=$(window_named "$TITLE")
-    sleep 0.5
-    import -window "$box" "$out/error-box.png"
+    settled_shot "$box" error-box "the error box drawn" drawn || true
     import -window root "$out/error-box-screen.png"
     xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
     xdotool key Return
@@ -111,14 +136,13 @@ else
     import -window root "$out/no-error-box.png" || true
     fail "no error box for a bad count (screen: $out/no-error-box.png)"
 fi
-sleep 0.5
-shot after-error
+settled_shot "$window" after-error "the window drawn again after the box" || true
 result_area after-error result-after-error
 differ=$(differing_pixels "$out/result-after-error.png" "$out/result-line.png" /dev/null)
 [ "$differ" -le 40 ] 2>/dev/null || fail "result line changed by the error ($differ pixels)"
 
 click 728 448 # clear the line
-shot cleared
+settled_shot "$window" cleared "the result line cleared by Еще раз" line_blank || true
 result_area cleared result-cleared
 differ=$(differing_pixels "$out/result-cleared.png" "$out/result-blank.png" /dev/null)
 [ "$differ" -le 40 ] 2>/dev/null || fail "result line not cleared ($differ pixels differ from the start)"

@@ -15,7 +15,8 @@ export LC_ALL=C
 wine_session_start "$out" desktop
 
 echo "== core tests under Wine"
-ctest --test-dir "$build" -E '^window\.' --output-on-failure --timeout 120 -j "$(nproc)"
+ctest --test-dir "$build" -E '^window\.' --output-on-failure --timeout "$(tailsum_bound 120)" \
+    -j "$(nproc)"
 
 # Without a console Qt Test writes to the debugger; a file keeps each program's report.
 for program in tst_form1 tst_string_grid tst_error_box tst_accessibility; do
@@ -23,7 +24,7 @@ for program in tst_form1 tst_string_grid tst_error_box tst_accessibility; do
     report=$out/$program.txt
     rm -f "$report"
     status=0
-    timeout 300 wine "$build/$program.exe" -o "$(winepath -w "$report"),txt" \
+    timeout "$(tailsum_bound 300)" wine "$build/$program.exe" -o "$(winepath -w "$report"),txt" \
         >"$out/$program.wine.log" 2>&1 || status=$?
     if [ ! -s "$report" ]; then
         echo "$program.exe left no report (exit $status; Wine's log: $out/$program.wine.log)" >&2

@@ -8,12 +8,14 @@
 #                                          "bare": X windows and no window manager
 #   wine_session_stop                      (also run on exit)
 #   wait_for WHAT SECONDS COMMAND...       polls COMMAND until it succeeds or time runs out
+# Every bound stretches by TAILSUM_TIMEOUT_SCALE (scripts/bounds.sh).
 
 # shellcheck source=scripts/x_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x_display.sh"
 
 wait_for() {
-    local what=$1 seconds=$2
+    local what=$1 seconds
+    seconds=$(tailsum_bound "$2")
     shift 2
     local deadline=$((SECONDS + seconds))
     until "$@" >/dev/null 2>&1; do
@@ -43,7 +45,7 @@ wine_session_start() {
     fi
 
     echo "Wine prefix $WINEPREFIX on display $DISPLAY"
-    timeout 300 wine wineboot --init >"$WINE_LOG_DIR/wineboot.log" 2>&1 || {
+    timeout "$(tailsum_bound 300)" wine wineboot --init >"$WINE_LOG_DIR/wineboot.log" 2>&1 || {
         echo "wineboot did not finish setting up the prefix in 300s (log: $WINE_LOG_DIR/wineboot.log)" >&2
         return 1
     }
@@ -51,7 +53,7 @@ wine_session_start() {
         wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
         wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f >/dev/null 2>&1
     fi
-    timeout 120 wineserver -w || {
+    timeout "$(tailsum_bound 120)" wineserver -w || {
         echo "Wine's processes did not settle within 120s after setting up the prefix" >&2
         return 1
     }
@@ -60,7 +62,7 @@ wine_session_start() {
     wineserver -p >/dev/null 2>&1 </dev/null
     # The first program also starts Wine's services and desktop, which live on; started here,
     # they do not inherit, and hold open, the pipes of whoever runs the next program.
-    timeout 120 wine cmd /c exit >/dev/null 2>&1 </dev/null || {
+    timeout "$(tailsum_bound 120)" wine cmd /c exit >/dev/null 2>&1 </dev/null || {
         echo "Wine could not run its own cmd within 120s" >&2
         return 1
     }
