@@ -68,23 +68,8 @@ key=$(printf '%s\n' "$suite" buildd "${include[@]}" | sha256sum | cut -c1-16)
 tarball=$cache/source-package-root-$suite-$key.tar.zst
 start=$SECONDS
 if [ ! -s "$tarball" ]; then
-    debian_root_mirrors "$work" "$suite"
-    debian_root_aptopts
-    make_tarball() {
-        mkdir -p "$work/archives"
-        debian_root_link_debs "$debs" "$work/archives"
-        mmdebstrap --mode=root --variant=buildd --include="$(
-            IFS=,
-            echo "${include[*]}"
-        )" \
-            --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-            --setup-hook="find '$work/archives' -name '*.deb' -exec cp -l -n -t \"\$1/var/cache/apt/archives\" {} +" \
-            --customize-hook="find \"\$1/var/cache/apt/archives\" -name '*.deb' -exec cp -l -n -t '$debs' {} +" \
-            --skip=download/empty --skip=essential/unlink \
-            "${debian_root_aptopts[@]}" "$suite" "$work/root.tar.zst" "${debian_root_mirrors[@]}"
-    }
-    tailsum_retry --what mmdebstrap --permanent "$TAILSUM_APT_PERMANENT" -- make_tarball
-    mv "$work/root.tar.zst" "$tarball.tmp" && mv "$tarball.tmp" "$tarball"
+    debian_root_tarball "$tarball" "$suite" buildd "$work" "$debs" \
+        --include="$(IFS=, && echo "${include[*]}")"
     say "made the Debian $release root in $((SECONDS - start)) s: $tarball"
 fi
 root=$work/root

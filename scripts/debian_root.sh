@@ -9,6 +9,8 @@
 #   debian_root_mirrors WORK SUITE      fills debian_root_mirrors with source files in WORK
 #   debian_root_aptopts                 fills debian_root_aptopts with mmdebstrap --aptopt=s
 #   debian_root_link_debs FROM TO       hard-links (or copies) FROM's .deb files into TO
+#   debian_root_tarball TARBALL SUITE VARIANT WORK DEBS [OPTION...]
+#                                       makes TARBALL, a root of SUITE by mmdebstrap's VARIANT
 
 debian_root_suite() {
     case $1 in
@@ -54,4 +56,30 @@ debian_root_aptopts() {
 debian_root_link_debs() {
     find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$2" {} + 2>/dev/null ||
         find "$1" -maxdepth 1 -name '*.deb' -exec cp -n -t "$2" {} +
+}
+
+# The root as a tarball, made once and kept: mmdebstrap's VARIANT of SUITE with its OPTIONs
+# (--include=...), from this machine's mirrors, tried again as every archive fetch is. The
+# packages kept in DEBS are taken in, and what it downloads is kept there for the next root.
+debian_root_tarball() {
+    local tarball=$1 suite=$2 variant=$3 work=$4 debs=$5 debs_lock=''
+    shift 5
+    debian_root_mirrors "$work" "$suite" || return
+    debian_root_aptopts
+    mkdir -p "$work/archives"
+    debian_root_link_debs "$debs" "$work/archives"
+    tailsum_retry --what mmdebstrap --permanent "$TAILSUM_APT_PERMANENT" -- \
+        mmdebstrap --mode=root --variant="$variant" "$@" \
+        --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
+        --setup-hook="find '$work/archives' -name '*.deb' -exec cp -l -n -t \"\$1/var/cache/apt/archives\" {} +" \
+        --customize-hook="find \"\$1/var/cache/apt/archives\" -name '*.deb' -exec cp -l -n -t '$work/archives' {} +" \
+        --skip=download/empty --skip=essential/unlink \
+        "${debian_root_aptopts[@]}" "$suite" "$work/root.tar.zst" "${debian_root_mirrors[@]}" ||
+        return
+    mv "$work/root.tar.zst" "$tarball.tmp" && mv "$tarball.tmp" "$tarball" || return
+    if tailsum_cache_lock debs_lock "$debs/.lock" "the kept packages of $suite" 600; then
+        debian_root_link_debs "$work/archives" "$debs" ||
+            echo "debian_root: could not keep the downloaded packages in $debs" >&2
+        tailsum_cache_unlock "$debs_lock" "$debs/.lock"
+    fi
 }

@@ -33,33 +33,11 @@ work=$(mktemp -d /var/tmp/tailsum-uia.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
 
 start=$SECONDS
-lock='' debs_lock=''
+lock=''
 tailsum_cache_lock lock "$tarball.lock" "the Wine root of Debian 13"
 if [ ! -s "$tarball" ]; then
-    debian_root_mirrors "$work" "$suite"
-    debian_root_aptopts
-    # shellcheck disable=SC2317  # run through tailsum_retry
-    make_tarball() {
-        mkdir -p "$work/archives"
-        debian_root_link_debs "$debs" "$work/archives"
-        mmdebstrap --mode=root --variant=apt --include="$(
-            IFS=,
-            echo "${include[*]}"
-        )" \
-            --aptopt='APT::Install-Recommends "false"' \
-            --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-            --setup-hook="find '$work/archives' -name '*.deb' -exec cp -l -n -t \"\$1/var/cache/apt/archives\" {} +" \
-            --customize-hook="find \"\$1/var/cache/apt/archives\" -name '*.deb' -exec cp -l -n -t '$work/archives' {} +" \
-            --skip=download/empty --skip=essential/unlink \
-            "${debian_root_aptopts[@]}" "$suite" "$work/root.tar.zst" "${debian_root_mirrors[@]}"
-    }
-    tailsum_retry --what mmdebstrap --permanent "$TAILSUM_APT_PERMANENT" -- make_tarball
-    mv "$work/root.tar.zst" "$tarball.tmp" && mv "$tarball.tmp" "$tarball"
-    if tailsum_cache_lock debs_lock "$debs/.lock" "the kept packages of Debian 13" 600; then
-        debian_root_link_debs "$work/archives" "$debs" ||
-            say "could not keep the downloaded packages in $debs"
-        tailsum_cache_unlock "$debs_lock" "$debs/.lock"
-    fi
+    debian_root_tarball "$tarball" "$suite" apt "$work" "$debs" \
+        --include="$(IFS=, && echo "${include[*]}")" --aptopt='APT::Install-Recommends "false"'
     say "made the Wine root of Debian 13 in $((SECONDS - start)) s: $tarball"
 fi
 root=$work/root
@@ -70,7 +48,7 @@ say "unpacked the Wine root in $((SECONDS - start)) s"
 
 mkdir -p "$root/opt/uia/tests/wine" "$root/opt/uia/scripts" "$root/opt/uia/out"
 cp "$here/wine_session.sh" "$here/uia_session.sh" "$root/opt/uia/tests/wine/"
-cp "$repo/scripts/x_display.sh" "$root/opt/uia/scripts/"
+cp "$repo/scripts/x_display.sh" "$repo/scripts/bounds.sh" "$root/opt/uia/scripts/"
 cp "$program" "$client" "$root/opt/uia/"
 
 start=$SECONDS
