@@ -60,7 +60,8 @@ unshare --mount --propagation private -- bash -c '
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     exec chroot "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
-        HOME=/root USER=root LOGNAME=root SHELL=/bin/bash "$@"
+        HOME=/root USER=root LOGNAME=root SHELL=/bin/bash \
+        ${TAILSUM_TIMEOUT_SCALE:+TAILSUM_TIMEOUT_SCALE="$TAILSUM_TIMEOUT_SCALE"} "$@"
 ' uia "$root" bash /opt/uia/tests/wine/uia_session.sh /opt/uia/"$(basename "$program")" \
     /opt/uia/"$(basename "$client")" /opt/uia/out || status=$?
 cp -r "$root/opt/uia/out/." "$out/"

@@ -18,7 +18,9 @@
 #include <QtGui/private/uiapropertyids_p.h>
 // clang-format on
 
+#include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <utility>
@@ -252,9 +254,18 @@ BOOL CALLBACK FindWindowOf(HWND window, LPARAM data) {
     return TRUE;
 }
 
-// Polls until `ready` holds, at most `seconds` however long each poll takes; says what it
-// waited for when time runs out.
+// Every bound stretches by TAILSUM_TIMEOUT_SCALE, as the other tests' bounds do.
+int Bound(int seconds) {
+    wchar_t value[32] = {};
+    const DWORD length = GetEnvironmentVariableW(L"TAILSUM_TIMEOUT_SCALE", value, 32);
+    const double scale = length > 0 && length < 32 ? std::wcstod(value, nullptr) : 1.0;
+    return static_cast<int>(std::ceil(seconds * (scale > 1.0 ? scale : 1.0)));
+}
+
+// Polls until `ready` holds, at most `seconds` (stretched) however long each poll takes; says
+// what it waited for when time runs out.
 bool WaitFor(const char* what, int seconds, const std::function<bool()>& ready) {
+    seconds = Bound(seconds);
     const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
     while (!ready()) {
         if (GetTickCount64() >= deadline) {
@@ -309,6 +320,17 @@ Node Tree(IUIAutomation& automation, HWND window) {
         return {};
     }
     return Walk(*walker, *root, 0);
+}
+
+// Waits until the element of `window` of that type and name has the keyboard focus, as the tree
+// flags it: Wine's focused-element call names only its desktop.
+bool WaitForFocus(IUIAutomation& automation, HWND window, int type, const std::wstring& name,
+                  const char* what) {
+    return WaitFor(what, 20, [&] {
+        return Find(Tree(automation, window), [&](const Element& element) {
+                   return element.focused && element.type == type && element.name == name;
+               }) != nullptr;
+    });
 }
 
 std::vector<const Node*> Cells(const Node& window) {
@@ -398,6 +420,8 @@ int main(int argc, char** argv) {
     }
 
     // The first cell has the caret as the window opens.
+    WaitForFocus(*automation, window, UIA_DataItemControlTypeId, L"Столбец 1, пусто",
+                 "the first cell to have the focus as the window opens");
     Key('4');
     Key('2');
     const std::wstring typed = L"Столбец 1, 42";
@@ -412,6 +436,8 @@ int main(int argc, char** argv) {
 
     // Ctrl+Tab to Вычислить and Space, the count still blank: the error box.
     Key(VK_TAB, VK_CONTROL);
+    WaitForFocus(*automation, window, UIA_ButtonControlTypeId, L"Вычислить",
+                 "Вычислить to have the focus after Ctrl+Tab");
     Key(VK_SPACE);
     HWND box = WaitForWindow(process.dwProcessId, L"tailsum", "the error box");
     if (box != nullptr) {
@@ -432,25 +458,36 @@ int main(int argc, char** argv) {
     }
 
     // A count of 1 in the field after the button, back to the button, Space: the result line.
+    const std::wstring prompt = L"Введите колличество последних чисел";
+    WaitForFocus(*automation, window, UIA_ButtonControlTypeId, L"Вычислить",
+                 "Вычислить to have the focus again once the box has closed");
     Key(VK_TAB);
+    WaitForFocus(*automation, window, UIA_EditControlTypeId, prompt,
+                 "the count field to have the focus after Tab");
     Key('1');
     Key(VK_TAB, VK_SHIFT);
+    WaitForFocus(*automation, window, UIA_ButtonControlTypeId, L"Вычислить",
+                 "Вычислить to have the focus after Shift+Tab");
     Key(VK_SPACE);
-    Sleep(500);
+    // The line on the form, and the announcement that carries it.
+    const std::wstring line = L"0 42 0 0 0 0 0 0 0 0 0 0";
+    const auto resultLine = [&](const Node& node) {
+        return Find(node, [&](const Element& element) -> bool {
+            return element.type == UIA_TextControlTypeId &&
+                   element.name.find(line) != std::wstring::npos;
+        });
+    };
+    WaitFor("the result line after Вычислить", 20,
+            [&] { return resultLine(Tree(*automation, window)) != nullptr; });
     std::printf("== after Вычислить\n");
     tree = Tree(*automation, window);
     Print(tree, 0);
     PrintFocus(*automation);
-    // The line on the form, and the announcement that carries it.
-    const std::wstring line = L"0 42 0 0 0 0 0 0 0 0 0 0";
-    const Node* shown = Find(tree, [&](const Element& element) -> bool {
-        return element.type == UIA_TextControlTypeId &&
-               element.name.find(line) != std::wstring::npos;
-    });
-    Check("the result line", shown != nullptr ? line : L"(none)", line);
+    Check("the result line", resultLine(tree) != nullptr ? line : L"(none)", line);
 
     PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(Bound(30)) * 1000) !=
+        WAIT_OBJECT_0) {
         std::printf("FAIL the program did not exit after its window was closed\n");
         ++failures;
         TerminateProcess(process.hProcess, 1);

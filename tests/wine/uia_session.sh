@@ -14,8 +14,9 @@ export LC_ALL=C.UTF-8
 wine_session_start "$out" desktop
 echo "$(wine --version) in Debian $(cat /etc/debian_version)"
 status=0
-UIA_DEBUG=${UIA_DEBUG:-} timeout 300 wine "$client" "$(winepath -w "$program")" >"$out/uia.txt" 2>"$out/uia.wine.log" ||
+bound=$(tailsum_bound 300)
+timeout "$bound" wine "$client" "$(winepath -w "$program")" >"$out/uia.txt" 2>"$out/uia.wine.log" ||
     status=$?
 tr -d '\r' <"$out/uia.txt"
-[ "$status" -ne 124 ] || echo "uia_client.exe did not finish within 300 s (Wine's log: $out/uia.wine.log)" >&2
+[ "$status" -ne 124 ] || echo "uia_client.exe did not finish within $bound s (Wine's log: $out/uia.wine.log)" >&2
 exit "$status"
