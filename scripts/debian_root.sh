@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the scripts that make a clean Debian root with mmdebstrap (.ci/fresh-machine,
-# packaging/check-source-package.sh): which suite a release is, this machine's Debian mirrors
-# named for that suite, apt's leniency about a snapshot mirror's old Release files, and the
-# downloaded packages kept between runs.
+# packaging/check-source-package.sh, tests/wine/check_uia.sh): which suite a release is, this
+# machine's Debian mirrors named for that suite, apt's leniency about a snapshot mirror's old
+# Release files, the downloaded packages kept between runs, and a root kept as a tarball.
 #
 #   debian_root_suite RELEASE           prints the suite of Debian 12 or 13; fails on others
 #   debian_root_mirrors WORK SUITE      fills debian_root_mirrors with source files in WORK
