@@ -60,7 +60,12 @@ part() {
     shift 2
     (cd "$clone" && "$@") >"$log" 2>&1 || {
         tail -n 40 "$log" >&2
-        fail "$name failed; the whole log: $log"
+        # The clone goes with the run: its build logs are kept beside this one first.
+        rm -rf "$logs/clone-build" && mkdir -p "$logs/clone-build"
+        for kept in source-package windows/wine; do
+            [ ! -d "$clone/build/$kept" ] || cp -r "$clone/build/$kept" "$logs/clone-build/"
+        done
+        fail "$name failed; the whole log: $log, the build's own logs in $logs/clone-build"
     }
     say "$name: $((SECONDS - start)) s"
 }
