@@ -17,9 +17,17 @@
 # run-N-tests.log; a line a run and a summary are printed, and the exit status is 1 when a run
 # failed.
 set -euo pipefail
-runs=${1:-10}
-[ $# -eq 0 ] || shift
+runs=10
+if [ $# -gt 0 ] && [ "$1" != -- ]; then
+    runs=$1
+    shift
+fi
 [ "${1:-}" != -- ] || shift
+[[ $runs =~ ^[1-9][0-9]*$ ]] || {
+    echo "loaded-runs: RUNS is a count of runs, not '$runs'" >&2
+    echo "usage: tests/e2e/loaded_runs.sh [RUNS] [-- COMMAND...]" >&2
+    exit 2
+}
 cores=${TAILSUM_LOADED_CORES:-0,1}
 labels=${TAILSUM_LOADED_LABELS:-display|wayland|screen-reader|input-method|session}
 preset=${TAILSUM_LOADED_PRESET:-release}
