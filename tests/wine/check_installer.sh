@@ -87,7 +87,8 @@ for entry in "${installs[@]}"; do
     before=$(leftovers)
     [ -z "$before" ] || fail "$mode: found before installing: $before"
     timeout "$(tailsum_bound 120)" wine cmd /c "$command" >"$out/setup-$log.log" 2>&1 ||
-        fail "$mode: silent setup did not finish in 120s or failed (log: $out/setup-$log.log)"
+        fail "$mode: silent setup did not finish in $(tailsum_bound 120) s or failed" \
+            "(log: $out/setup-$log.log)"
     wait_for "the entry in the list of programs ($mode)" 60 \
         wine reg query "$hive\\$KEY" /v UninstallString ||
         fail "$mode: no entry in $hive\\$KEY"

@@ -46,7 +46,7 @@ wine_session_start() {
 
     echo "Wine prefix $WINEPREFIX on display $DISPLAY"
     timeout "$(tailsum_bound 300)" wine wineboot --init >"$WINE_LOG_DIR/wineboot.log" 2>&1 || {
-        echo "wineboot did not finish setting up the prefix in 300s (log: $WINE_LOG_DIR/wineboot.log)" >&2
+        echo "wineboot did not finish setting up the prefix in $(tailsum_bound 300) s (log: $WINE_LOG_DIR/wineboot.log)" >&2
         return 1
     }
     if [ "$mode" = desktop ]; then
@@ -54,7 +54,7 @@ wine_session_start() {
         wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f >/dev/null 2>&1
     fi
     timeout "$(tailsum_bound 120)" wineserver -w || {
-        echo "Wine's processes did not settle within 120s after setting up the prefix" >&2
+        echo "Wine's processes did not settle within $(tailsum_bound 120) s after setting up the prefix" >&2
         return 1
     }
     # A server that outlives each program; started with its output elsewhere so it never holds
@@ -63,7 +63,7 @@ wine_session_start() {
     # The first program also starts Wine's services and desktop, which live on; started here,
     # they do not inherit, and hold open, the pipes of whoever runs the next program.
     timeout "$(tailsum_bound 120)" wine cmd /c exit >/dev/null 2>&1 </dev/null || {
-        echo "Wine could not run its own cmd within 120s" >&2
+        echo "Wine could not run its own cmd within $(tailsum_bound 120) s" >&2
         return 1
     }
 }
