@@ -67,18 +67,9 @@ include=(lintian autopkgtest passwd)
 key=$(printf '%s\n' "$suite" buildd "${include[@]}" | sha256sum | cut -c1-16)
 tarball=$cache/source-package-root-$suite-$key.tar.zst
 start=$SECONDS
-# Another run making the same root at once is waited for, not raced.
-lock=''
-tailsum_cache_lock lock "$tarball.lock" "the build root of Debian $release"
-if [ ! -s "$tarball" ]; then
-    debian_root_tarball "$tarball" "$suite" buildd "$work" "$debs" \
-        --include="$(IFS=, && echo "${include[*]}")"
-    say "made the Debian $release root in $((SECONDS - start)) s: $tarball"
-fi
 root=$work/root
-mkdir "$root"
-tar --zstd -xf "$tarball" -C "$root"
-tailsum_cache_unlock "$lock" "$tarball.lock"
+debian_root_unpack "$root" "$tarball" "the build root of Debian $release" "$suite" buildd \
+    "$work" "$debs" --include="$(IFS=, && echo "${include[*]}")"
 say "unpacked the Debian $release root in $((SECONDS - start)) s"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # The packages kept from earlier runs, so apt in the root downloads only what is new; what it

@@ -11,6 +11,8 @@
 #   debian_root_link_debs FROM TO       hard-links (or copies) FROM's .deb files into TO
 #   debian_root_tarball TARBALL SUITE VARIANT WORK DEBS [OPTION...]
 #                                       makes TARBALL, a root of SUITE by mmdebstrap's VARIANT
+#   debian_root_unpack ROOT TARBALL WHAT SUITE VARIANT WORK DEBS [OPTION...]
+#                                       unpacks TARBALL into ROOT, made first if not kept yet
 
 debian_root_suite() {
     case $1 in
@@ -82,4 +84,21 @@ debian_root_tarball() {
             echo "debian_root: could not keep the downloaded packages in $debs" >&2
         tailsum_cache_unlock "$debs_lock" "$debs/.lock"
     fi
+}
+
+# The kept root unpacked into ROOT, made first with debian_root_tarball's arguments when it is
+# not kept yet; under the tarball's lock, so a run beside one making it waits instead of racing.
+debian_root_unpack() {
+    local root=$1 tarball=$2 what=$3 lock='' start=$SECONDS status=0
+    shift 3
+    tailsum_cache_lock lock "$tarball.lock" "$what" || return
+    if [ ! -s "$tarball" ]; then
+        debian_root_tarball "$tarball" "$@" || status=$?
+        [ "$status" -ne 0 ] || echo "debian_root: made $what in $((SECONDS - start)) s: $tarball"
+    fi
+    if [ "$status" -eq 0 ]; then
+        mkdir -p "$root" && tar --zstd -xf "$tarball" -C "$root" || status=$?
+    fi
+    tailsum_cache_unlock "$lock" "$tarball.lock"
+    return "$status"
 }

@@ -33,17 +33,9 @@ work=$(mktemp -d /var/tmp/tailsum-uia.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
 
 start=$SECONDS
-lock=''
-tailsum_cache_lock lock "$tarball.lock" "the Wine root of Debian 13"
-if [ ! -s "$tarball" ]; then
-    debian_root_tarball "$tarball" "$suite" apt "$work" "$debs" \
-        --include="$(IFS=, && echo "${include[*]}")" --aptopt='APT::Install-Recommends "false"'
-    say "made the Wine root of Debian 13 in $((SECONDS - start)) s: $tarball"
-fi
 root=$work/root
-mkdir "$root"
-tar --zstd -xf "$tarball" -C "$root"
-tailsum_cache_unlock "$lock" "$tarball.lock"
+debian_root_unpack "$root" "$tarball" "the Wine root of Debian 13" "$suite" apt "$work" "$debs" \
+    --include="$(IFS=, && echo "${include[*]}")" --aptopt='APT::Install-Recommends "false"'
 say "unpacked the Wine root in $((SECONDS - start)) s"
 
 mkdir -p "$root/opt/uia/tests/wine" "$root/opt/uia/scripts" "$root/opt/uia/out"
